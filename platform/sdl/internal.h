@@ -1,0 +1,51 @@
+// What the SDL layer's own files share behind platform.h: the log, the window's
+// lifetime and activity, and the start and end of each subsystem. Nothing here is
+// visible to the game.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+// ---- library.cpp ---------------------------------------------------------------
+
+// Appends one line to ./Log.txt (printf-style; the newline is added). Does nothing
+// when the log is not open.
+void WriteLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// True from the moment the window has been closed until the next InitializeLibrary.
+bool IsWindowClosed();
+
+// True while the library is between a successful InitializeLibrary and ShutDownLibrary.
+bool IsLibraryRunning();
+
+// Pumps every pending event through HandleEvent; then, while the window is
+// inactive and not closed, blocks in SDL_WaitEventTimeout (handling what arrives)
+// until it is active again or closed. Returns false once the window is closed.
+bool PumpEvents();
+
+// ---- video.cpp -----------------------------------------------------------------
+
+bool StartVideo(bool windowed);  // window, renderer, streaming texture, back buffer
+void StopVideo();                // releases every image, the renderer and the window
+void HandleVideoEvent(const SDL_Event& event);  // focus, minimise, close
+bool IsWindowActive();
+bool IsWindowCloseRequested();
+
+// ---- input.cpp -----------------------------------------------------------------
+
+bool StartInput();  // game controllers / joysticks, key tables cleared
+void StopInput();
+void HandleInputEvent(const SDL_Event& event);  // keys, pads, mouse buttons
+
+// ---- sound.cpp -----------------------------------------------------------------
+
+// Opens the mixer; false (logged) when there is no sound device, after which every
+// sound operation answers -1.
+bool StartSound();
+void StopSound();  // stops everything and frees every sound
+
+// ---- text.cpp ------------------------------------------------------------------
+
+bool StartText();  // finds and opens the default font
+void StopText();
