@@ -1,0 +1,76 @@
+// How the play frame ends a round for every outcome of the rules step, with and
+// without the time running out in the same frame. The rules step is scripted here.
+#include <gtest/gtest.h>
+
+#include "game/game.h"
+#include "game/rules.h"
+#include "platform/fake/fake_platform.h"
+
+namespace {
+RoundOutcome scriptedOutcome = RoundGoesOn;
+int rulesSteps = 0;
+}  // namespace
+
+void HitTestGrass(ActorSet*) {}
+void HitTestLions(ActorSet*) {}
+void HitTestFemale(ActorSet*) {}
+
+RoundOutcome StepRules(ActorSet*) {
+  ++rulesSteps;
+  return scriptedOutcome;
+}
+
+namespace {
+
+struct OutcomeCase {
+  const char* name;
+  bool timeUp;
+  RoundOutcome outcome;
+  Scene scene;
+  ResultKind kind;
+};
+
+class PlayFrameOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+constexpr ResultKind kUntouched = static_cast<ResultKind>(7);
+
+TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
+  const OutcomeCase c = GetParam();
+  fake::Script script;
+  script.clockStart = 100000;
+  fake::Reset(script);
+  frameCount = 0;
+  lastClock = 0;
+  Game game{};
+  InitGame(&game);
+  game.scene = Play;
+  game.resultKind = kUntouched;
+  if (c.timeUp) {
+    // This frame's tick completes unit 101.
+    game.scoreBoard->elapsed = 100;
+    frameCount = 60;
+  }
+  scriptedOutcome = c.outcome;
+  rulesSteps = 0;
+  const int presentsBefore = fake::CountCalls("PresentBackBuffer");
+  RunPlayFrame(&game);
+  EXPECT_EQ(rulesSteps, 1);  // the rules step runs even when the time is up
+  EXPECT_EQ(game.scene, c.scene);
+  EXPECT_EQ(game.resultKind, c.kind);
+  EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), 1);
+  EXPECT_EQ(fake::CountCalls("PresentBackBuffer"), presentsBefore + 1);
+  EXPECT_EQ(fake::CallStrings().back(), "GetClockMilliseconds()");
+  FreeGame(&game);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOutcome, PlayFrameOutcome,
+    ::testing::Values(OutcomeCase{"GoesOn", false, RoundGoesOn, Play, kUntouched},
+                      OutcomeCase{"Failed", false, RoundFailed, Result, Failed},
+                      OutcomeCase{"Cleared", false, RoundCleared, Result, Cleared},
+                      OutcomeCase{"TimeUp", true, RoundGoesOn, Result, Failed},
+                      OutcomeCase{"TimeUpAndFailed", true, RoundFailed, Result, Failed},
+                      OutcomeCase{"TimeUpButCleared", true, RoundCleared, Result, Cleared}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,345 @@
+// Start-up, the scene loop, the play frame's order, the round's time and the pacing,
+// against the recording fake.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/fake/fake_platform.h"
+
+namespace {
+
+// A clock reading well away from 0, as a real clock reads some time after boot.
+constexpr int32_t kBootClock = 500000;
+constexpr int kFramesOfFirstRound = 61 * 101;  // 6161
+constexpr SoundHandle kPlayMusicHandle = 100 + kPlayMusic;
+
+class SceneLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frameCount = 0;
+    lastClock = 0;
+    script.clockStart = kBootClock;
+    script.workPerPresent = 5;
+    script.anyInput = [](int) { return 30; };  // a key is held: the title ends at once
+  }
+
+  void TearDown() override {
+    if (gameMade) {
+      FreeGame(&game);
+    }
+  }
+
+  // Start-up as the entry point does it, without the library's own start.
+  void MakeGame() {
+    fake::Reset(script);
+    InitGame(&game);
+    gameMade = true;
+  }
+
+  // Indexes of the recorded calls with this name.
+  static std::vector<size_t> IndexesOf(const std::string& name) {
+    std::vector<size_t> out;
+    const auto& calls = fake::Calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name == name) {
+        out.push_back(i);
+      }
+    }
+    return out;
+  }
+
+  static bool Has(size_t from, size_t to, const std::string& text) {
+    const auto& calls = fake::Calls();
+    for (size_t i = from; i < to && i < calls.size(); ++i) {
+      if (calls[i].ToString() == text) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  fake::Script script;
+  Game game{};
+  bool gameMade = false;
+};
+
+TEST_F(SceneLoopTest, InitializeLibraryFailingEndsWithMinusOneBeforeAnythingIsLoadedOrDrawn) {
+  script.initializeResult = -1;
+  fake::Reset(script);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), -1);
+  EXPECT_EQ(fake::CallStrings(),
+            (std::vector<std::string>{"ChangeWindowMode(1)", "InitializeLibrary()"}));
+}
+
+TEST_F(SceneLoopTest, StartUpRunsTheLibraryThenTheGameThenShutsDown) {
+  script.closeAfter = [](const fake::Call& call) { return call.name == "ReadKeyboardState"; };
+  fake::Reset(script);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
+  const auto calls = fake::CallStrings();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "ChangeWindowMode(1)");
+  EXPECT_EQ(calls[1], "InitializeLibrary()");
+  EXPECT_EQ(calls[2], "SelectDrawTarget(-2)");
+  EXPECT_EQ(calls.back(), "ShutDownLibrary()");
+  // The loading screen comes before the first load.
+  const auto present = std::find(calls.begin(), calls.end(), "PresentBackBuffer()");
+  const auto firstLoad = std::find_if(calls.begin(), calls.end(), [](const std::string& c) {
+    return c.rfind("LoadImageFile", 0) == 0;
+  });
+  EXPECT_LT(present, firstLoad);
+}
+
+// Closing the window in any scene lets the pass in progress finish, then the loop
+// ends and the program exits with 0.
+struct CloseCase {
+  const char* scene;
+  const char* closingCall;  // the window closes right after this call
+  int closingCallNumber;    // counting from 1
+  int expectedPlayFrames;
+  int expectedActorSets;  // CreateActors runs: ten countdown draws each
+};
+
+class CloseDuringScene : public SceneLoopTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseDuringScene, PassFinishesAndProgramExitsWithZero) {
+  const CloseCase c = GetParam();
+  script.anyInput = [](int n) { return n >= 2 ? 30 : 0; };  // the title runs two steps
+  int seen = 0;
+  script.closeAfter = [&](const fake::Call& call) {
+    return call.ToString() == c.closingCall && ++seen == c.closingCallNumber;
+  };
+  fake::Reset(script);
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
+  EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), c.expectedPlayFrames);
+  const auto draws = fake::CallStrings({"GetRandomUpTo"});
+  EXPECT_EQ(static_cast<int>(std::count(draws.begin(), draws.end(), "GetRandomUpTo(1000)")),
+            10 * c.expectedActorSets);
+  EXPECT_EQ(fake::CallStrings().back(), "ShutDownLibrary()");
+  EXPECT_EQ(fake::CountCalls("ShutDownLibrary"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, CloseDuringScene,
+    ::testing::Values(
+        // The title's first frame: the title ends, the play music starts, one play
+        // frame runs.
+        CloseCase{"title", "PresentBackBuffer()", 2, 1, 1},
+        CloseCase{"play", "ReadKeyboardState()", 3, 3, 1},
+        // The result scene: the next round's actors are still made.
+        CloseCase{"result", "StopSoundHandle(108)", 1, kFramesOfFirstRound, 2}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.scene); });
+
+TEST_F(SceneLoopTest, TitleAndFirstPlayFrameRunInOnePass) {
+  MakeGame();
+  script.closeAfter = [](const fake::Call& call) { return call.name == "ReadKeyboardState"; };
+  fake::CurrentScript().closeAfter = script.closeAfter;
+  RunGame(&game);
+  const auto title = IndexesOf("CheckAnyInput");
+  const auto frames = IndexesOf("ReadKeyboardState");
+  const auto passes = IndexesOf("ProcessMessage");
+  ASSERT_EQ(frames.size(), 1u);
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_LT(title.back(), frames[0]);
+  EXPECT_LT(frames[0], passes[0]);
+  // The play music starts between the title and the frame, from its beginning, looping.
+  EXPECT_TRUE(Has(title.back(), frames[0], "PlaySoundHandle(108,3,1)"));
+}
+
+TEST_F(SceneLoopTest, PlayFrameRunsItsStepsInOrder) {
+  MakeGame();
+  game.scene = Play;
+  fake::Reset(script);
+  RunPlayFrame(&game);
+  RunPlayFrame(&game);
+  const auto calls = fake::CallStrings({"ReadKeyboardState", "ClearDrawTarget", "DrawImage",
+                                        "PresentBackBuffer", "GetClockMilliseconds", "Sleep"});
+  const std::vector<std::string> frame = {
+      "ReadKeyboardState()", "ClearDrawTarget()",       "DrawImage(0,0,1,0)",
+      "PresentBackBuffer()", "GetClockMilliseconds()",  "Sleep(11)",
+      "GetClockMilliseconds()"};
+  ASSERT_GE(calls.size(), frame.size() + 1);
+  // The second frame, whole: its work took 5 ms, so it sleeps 11.
+  const std::vector<std::string> second(calls.end() - static_cast<long>(frame.size()), calls.end());
+  EXPECT_EQ(second, frame);
+}
+
+TEST_F(SceneLoopTest, PacingSleepsTheRestOfSixteenMilliseconds) {
+  struct Case {
+    int work;
+    int32_t clockStart;
+    std::vector<std::string> sleeps;  // of frames 2 to 4
+  };
+  const Case cases[] = {
+      {5, kBootClock, {"Sleep(11)", "Sleep(11)", "Sleep(11)"}},
+      {15, kBootClock, {"Sleep(1)", "Sleep(1)", "Sleep(1)"}},
+      {16, kBootClock, {}},
+      {40, kBootClock, {}},
+      // The clock wraps from the top of its range to the bottom during frame 2's sleep.
+      {5, INT32_MAX - 30, {"Sleep(11)", "Sleep(11)", "Sleep(11)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("work " + std::to_string(c.work) + " ms from clock " + std::to_string(c.clockStart));
+    frameCount = 0;
+    lastClock = 0;
+    script.workPerPresent = c.work;
+    script.clockStart = c.clockStart;
+    fake::Reset(script);
+    Game g{};
+    InitGame(&g);
+    g.scene = Play;
+    RunPlayFrame(&g);  // the run's first play frame: lastClock is still 0
+    EXPECT_EQ(fake::CountCalls("Sleep"), 0);
+    for (int i = 0; i < 3; ++i) {
+      RunPlayFrame(&g);
+    }
+    EXPECT_EQ(fake::CallStrings({"Sleep"}), c.sleeps);
+    FreeGame(&g);
+  }
+}
+
+TEST_F(SceneLoopTest, PacingMeasuresFromTheClockReadAfterTheSleep) {
+  MakeGame();
+  game.scene = Play;
+  RunPlayFrame(&game);
+  RunPlayFrame(&game);
+  EXPECT_EQ(lastClock, fake::Now());
+}
+
+TEST_F(SceneLoopTest, FirstPlayFrameOfALaterRoundDoesNotSleep) {
+  // Every title waits three steps of 10 ms before a key arrives, as a player would.
+  script.anyInput = [](int n) { return n % 4 == 3 ? 30 : 0; };
+  int results = 0;
+  script.closeAfter = [&](const fake::Call& call) {
+    if (call.ToString() == "StopSoundHandle(108)") {
+      ++results;
+    }
+    return results == 2;
+  };
+  MakeGame();
+  RunGame(&game);
+  // Two rounds of 6161 frames; each frame after the first of its round sleeps 11.
+  EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), 2 * kFramesOfFirstRound);
+  const auto sleeps = fake::CallStrings({"Sleep"});
+  EXPECT_EQ(sleeps.size(), 2u * (kFramesOfFirstRound - 1));
+  EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), "Sleep(11)"), 2 * (kFramesOfFirstRound - 1));
+}
+
+TEST_F(SceneLoopTest, TimeIsUpInTheRoundsFrame6161AndThatFrameRunsToItsEnd) {
+  MakeGame();
+  game.scene = Play;
+  int frames = 0;
+  while (game.scene == Play && frames < 10000) {
+    RunPlayFrame(&game);
+    ++frames;
+    if (frames == kFramesOfFirstRound - 1) {
+      EXPECT_EQ(game.scoreBoard->elapsed, 100);
+      EXPECT_EQ(game.scene, Play);
+    }
+  }
+  EXPECT_EQ(frames, kFramesOfFirstRound);
+  EXPECT_EQ(game.scene, Result);
+  EXPECT_EQ(game.resultKind, Failed);
+  EXPECT_EQ(game.scoreBoard->elapsed, 101);
+  EXPECT_EQ(frameCount, 0);
+  // The ending frame still read the keys, drew, presented and paced.
+  const auto tail = fake::CallStrings();
+  EXPECT_EQ(tail.back(), "GetClockMilliseconds()");
+  EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), kFramesOfFirstRound);
+  EXPECT_EQ(fake::CountCalls("PresentBackBuffer"), kFramesOfFirstRound + 1);  // + loading screen
+}
+
+TEST_F(SceneLoopTest, LaterRoundStartsWithTheFrameCountThePreviousLeft) {
+  struct Case {
+    int32_t startCount;
+    int frames;
+  };
+  // The first time unit lasts 61 minus the count left over.
+  for (const Case& c : {Case{0, 6161}, Case{30, 6131}, Case{60, 6101}}) {
+    SCOPED_TRACE(c.startCount);
+    MakeGame();
+    frameCount = c.startCount;
+    game.scene = Play;
+    int frames = 0;
+    while (game.scene == Play && frames < 10000) {
+      RunPlayFrame(&game);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    FreeGame(&game);
+    gameMade = false;
+  }
+}
+
+TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewed) {
+  MakeGame();
+  const C_Kobel* firstPlayer = game.actorSet->player;
+  bool resultBegun = false;
+  // Close at the end of the pass that ran the result scene.
+  fake::CurrentScript().closeAfter = [&](const fake::Call& call) {
+    if (call.ToString() == "StopSoundHandle(108)") {
+      resultBegun = true;
+      // The finished round is still intact while the result scene starts.
+      EXPECT_EQ(game.actorSet->player, firstPlayer);
+      EXPECT_EQ(game.scoreBoard->elapsed, 101);
+    }
+    return resultBegun && call.name == "ProcessMessage";
+  };
+  RunGame(&game);
+  const auto frames = IndexesOf("ReadKeyboardState");
+  const auto passes = IndexesOf("ProcessMessage");
+  const auto stops = IndexesOf("StopSoundHandle");
+  ASSERT_EQ(frames.size(), static_cast<size_t>(kFramesOfFirstRound));
+  ASSERT_EQ(stops.size(), 1u);
+  // No pass boundary between the last play frame and the result scene.
+  EXPECT_LT(frames.back(), stops[0]);
+  EXPECT_LT(passes[passes.size() - 2], frames.back());
+  EXPECT_LT(stops[0], passes.back());
+  // After the result scene: a fresh score board and a fresh round, wired up.
+  EXPECT_EQ(game.scene, Title);
+  EXPECT_EQ(game.scoreBoard->score, 0);
+  EXPECT_EQ(game.scoreBoard->lives, 3);
+  EXPECT_EQ(game.scoreBoard->elapsed, 0);
+  EXPECT_EQ(game.keyInput->controller, static_cast<C_Ctrler*>(game.actorSet->player));
+  ASSERT_EQ(game.wrapList->actors.size(), 12u);
+  EXPECT_EQ(game.wrapList->actors[0], game.actorSet->player);
+  EXPECT_EQ(game.wrapList->actors[1], game.actorSet->female);
+  for (int k = 0; k < kLionCount; ++k) {
+    EXPECT_EQ(game.wrapList->actors[2 + k], game.actorSet->lions[k]);
+    EXPECT_EQ(game.actorSet->lions[k]->target, game.actorSet->player);
+  }
+}
+
+TEST_F(SceneLoopTest, ScoreBoardStartsFreshAtStartUp) {
+  MakeGame();
+  EXPECT_EQ(game.scene, Title);
+  EXPECT_EQ(game.scoreBoard->score, 0);
+  EXPECT_EQ(game.scoreBoard->lives, 3);
+  EXPECT_EQ(game.scoreBoard->elapsed, 0);
+  EXPECT_EQ(game.scoreBoard->textColor, 0xFFFFFF);
+  EXPECT_EQ(game.scoreBoard->heartImage, game.imageTable->image[kHeartImage]);
+  EXPECT_EQ(game.keyInput->controller, static_cast<C_Ctrler*>(game.actorSet->player));
+  EXPECT_EQ(game.wrapList->background, game.imageTable->image[kBackImage]);
+}
+
+TEST_F(SceneLoopTest, SameScriptGivesTheSameCalls) {
+  auto run = [this] {
+    frameCount = 0;
+    lastClock = 0;
+    fake::Script s = script;
+    s.randomNumbers = {5, 900, 17, 0, 1000, 3, 44, 512, 8, 77, 600, 2};
+    s.keys = [](int n, uint8_t* keys) { keys[ScanLeft] = n % 7 < 3; };
+    s.closeAfter = [](const fake::Call& call) { return call.name == "Sleep" && fake::Now() > kBootClock + 3000; };
+    fake::Reset(s);
+    WinMain(nullptr, nullptr, nullptr, 1);
+    return fake::CallStrings();
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_GT(first.size(), 100u);
+  EXPECT_EQ(first, second);
+}
+
+}  // namespace
