@@ -1,0 +1,106 @@
+// A small X client for the end-to-end test: asks a window to close as a window
+// manager's close button does (WM_DELETE_WINDOW), and reads pixels of a window.
+//   x11_tool close <window>
+//   x11_tool pixel <window> <x> <y>     prints "r g b"
+//   x11_tool colours <window>           prints the number of distinct colours
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace {
+
+int Close(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  if (XSendEvent(display, window, False, NoEventMask, &event) == 0) {
+    std::fprintf(stderr, "x11_tool: XSendEvent failed\n");
+    return 1;
+  }
+  XSync(display, False);
+  return 0;
+}
+
+unsigned Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) {
+    return 0;
+  }
+  int shift = 0;
+  while (((mask >> shift) & 1u) == 0) {
+    ++shift;
+  }
+  const unsigned long max = mask >> shift;
+  return static_cast<unsigned>(((pixel & mask) >> shift) * 255u / max);
+}
+
+XImage* Grab(Display* display, Window window, int x, int y, unsigned width, unsigned height) {
+  XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) {
+    std::fprintf(stderr, "x11_tool: XGetImage failed\n");
+  }
+  return image;
+}
+
+int Pixel(Display* display, Window window, int x, int y) {
+  XImage* image = Grab(display, window, x, y, 1, 1);
+  if (image == nullptr) {
+    return 1;
+  }
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  std::printf("%u %u %u\n", Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+              Channel(pixel, image->blue_mask));
+  XDestroyImage(image);
+  return 0;
+}
+
+int Colours(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  XImage* image = Grab(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                       static_cast<unsigned>(attributes.height));
+  if (image == nullptr) {
+    return 1;
+  }
+  std::set<unsigned long> seen;
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      seen.insert(XGetPixel(image, x, y));
+    }
+  }
+  std::printf("%zu\n", seen.size());
+  XDestroyImage(image);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: x11_tool close|pixel|colours <window> [x y]\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "x11_tool: cannot open the display\n");
+    return 1;
+  }
+  const Window window = std::strtoul(argv[2], nullptr, 0);
+  int result = 2;
+  if (std::strcmp(argv[1], "close") == 0) {
+    result = Close(display, window);
+  } else if (std::strcmp(argv[1], "pixel") == 0 && argc == 5) {
+    result = Pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+  } else if (std::strcmp(argv[1], "colours") == 0) {
+    result = Colours(display, window);
+  }
+  XCloseDisplay(display);
+  return result;
+}
