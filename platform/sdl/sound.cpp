@@ -1,0 +1,252 @@
+// Sound: the mixer's lifetime, sounds decoded whole into memory, and their playback
+// buffers. Each sound owns a fixed run of mixer channels, one per buffer, used in
+// turn; the mixer's own thread plays them, so sound goes on while the window waits.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/internal.h"
+#include "platform/sdl/sound_testing.h"
+
+namespace {
+
+constexpr int kMixRate = 44100;
+constexpr Uint16 kMixFormat = AUDIO_S16SYS;
+constexpr int kMixChannels = 2;         // stereo
+constexpr int kMixBufferFrames = 1024;  // about 23 ms at 44100 Hz: low latency
+// A play that keeps going until stopped, in Mix_PlayChannel's loop count.
+constexpr int kLoopForever = -1;
+
+struct Sound {
+  Mix_Chunk* chunk = nullptr;  // shared by every buffer of the sound
+  int firstChannel = 0;        // buffers are channels firstChannel ... + bufferCount - 1
+  int bufferCount = 1;
+  int nextBuffer = 0;  // the buffer the next play starts on
+};
+
+bool deviceOpen = false;
+// Every channel belongs to exactly one sound; channelsUsed is the next free one.
+int channelsUsed = 0;
+std::vector<Sound> sounds;
+// Handle of sounds[0]. It moves on past every released handle at StopSound, so a
+// handle kept from an earlier run of the library is never mistaken for a new sound.
+SoundHandle handleBase = 0;
+
+Sound* FindSound(SoundHandle handle) {
+  if (!deviceOpen || handle < handleBase) {
+    return nullptr;
+  }
+  const auto index = static_cast<size_t>(handle - handleBase);
+  return index < sounds.size() ? &sounds[index] : nullptr;
+}
+
+bool IsAnyBufferPlaying(const Sound& sound) {
+  for (int buffer = 0; buffer < sound.bufferCount; ++buffer) {
+    if (Mix_Playing(sound.firstChannel + buffer) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* DescribeSampleType(Uint16 format) {
+  if (SDL_AUDIO_ISFLOAT(format)) {
+    return "float";
+  }
+  return SDL_AUDIO_ISSIGNED(format) ? "signed" : "unsigned";
+}
+
+}  // namespace
+
+bool StartSound() {
+  // A WAV whose data stops short of its declared size is broken: refuse it rather
+  // than play what happens to be there. The RIFF size alone is often wrong in
+  // otherwise good files, and is ignored.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    WriteLog("StartSound: no sound device: %s", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kMixRate, kMixFormat, kMixChannels, kMixBufferFrames) != 0) {
+    WriteLog("StartSound: no sound device (driver %s): %s", SDL_GetCurrentAudioDriver(),
+             Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  WriteLog("StartSound: audio driver %s, %d Hz, %d-bit %s, %d channels, %d-frame buffer",
+           SDL_GetCurrentAudioDriver(), rate, SDL_AUDIO_BITSIZE(format),
+           DescribeSampleType(format), channels, kMixBufferFrames);
+  deviceOpen = true;
+  channelsUsed = 0;
+  sounds.clear();
+  return true;
+}
+
+void StopSound() {
+  if (!deviceOpen) {
+    return;
+  }
+  Mix_HaltChannel(-1);
+  for (Sound& sound : sounds) {
+    Mix_FreeChunk(sound.chunk);
+  }
+  const size_t released = sounds.size();
+  sounds.clear();
+  channelsUsed = 0;
+  if (released > static_cast<size_t>(INT_MAX / 2 - handleBase)) {
+    handleBase = 0;  // only after billions of loads; keeps the arithmetic defined
+  } else {
+    handleBase += static_cast<SoundHandle>(released);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+SoundHandle LoadSoundFile(const char* path, int bufferCount, int) {
+  if (path == nullptr) {
+    WriteLog("LoadSoundFile: no path given");
+    return -1;
+  }
+  if (!deviceOpen) {
+    WriteLog("LoadSoundFile: %s: no sound device", path);
+    return -1;
+  }
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (file == nullptr) {
+    WriteLog("LoadSoundFile: %s: %s", path, SDL_GetError());
+    return -1;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // closes the file either way
+  if (chunk == nullptr) {
+    WriteLog("LoadSoundFile: %s: cannot decode: %s", path, Mix_GetError());
+    return -1;
+  }
+  if (chunk->alen == 0) {
+    WriteLog("LoadSoundFile: %s: holds no sound", path);
+    Mix_FreeChunk(chunk);
+    return -1;
+  }
+
+  Sound sound;
+  sound.chunk = chunk;
+  sound.bufferCount = std::clamp(bufferCount, 1, kMaxSoundBufferCount);
+  sound.firstChannel = channelsUsed;
+  const int channelsNeeded = channelsUsed + sound.bufferCount;
+  // The mixer opens with a few channels of its own; grow only, never shrink, since
+  // shrinking would halt channels that other sounds own.
+  if (Mix_AllocateChannels(-1) < channelsNeeded &&
+      Mix_AllocateChannels(channelsNeeded) < channelsNeeded) {
+    WriteLog("LoadSoundFile: %s: no mixer channels for %d buffers", path,
+             sound.bufferCount);
+    Mix_FreeChunk(chunk);
+    return -1;
+  }
+  channelsUsed = channelsNeeded;
+  const SoundHandle handle = handleBase + static_cast<SoundHandle>(sounds.size());
+  sounds.push_back(sound);
+
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  const Uint32 bytesPerSecond = static_cast<Uint32>(rate) *
+                                static_cast<Uint32>(channels) *
+                                (SDL_AUDIO_BITSIZE(format) / 8);
+  WriteLog("LoadSoundFile: %s: handle %d, %u ms, %d buffers", path, handle,
+           bytesPerSecond == 0 ? 0u
+                               : static_cast<unsigned>(static_cast<Uint64>(chunk->alen) *
+                                                       1000u / bytesPerSecond),
+           sound.bufferCount);
+  return handle;
+}
+
+// fromStart 0 never interrupts: a buffer still playing when its turn comes plays on.
+int PlaySoundHandle(SoundHandle handle, int type, int fromStart) {
+  Sound* sound = FindSound(handle);
+  if (sound == nullptr) {
+    return -1;
+  }
+  if (type != PlayAndWait && type != PlayInBackground && type != PlayLooping) {
+    WriteLog("PlaySoundHandle: %d: unknown play type %d", handle, type);
+    return -1;
+  }
+  const int channel = sound->firstChannel + sound->nextBuffer;
+  sound->nextBuffer = 0;
+  const bool busy = Mix_Playing(channel) != 0;
+  if (busy && fromStart != 0) {
+    Mix_HaltChannel(channel);
+  }
+  if (!busy || fromStart != 0) {
+    const int loops = type == PlayLooping ? kLoopForever : 0;
+    if (Mix_PlayChannel(channel, sound->chunk, loops) < 0) {
+      WriteLog("PlaySoundHandle: %d: %s", handle, Mix_GetError());
+      return -1;
+    }
+  }
+  if (type == PlayAndWait) {
+    // The mixer plays on its own thread; this thread only watches and keeps the
+    // window answering.
+    while (IsAnyBufferPlaying(*sound) && PumpEvents()) {
+      Sleep(1);
+    }
+  }
+  return 0;
+}
+
+int StopSoundHandle(SoundHandle handle) {
+  const Sound* sound = FindSound(handle);
+  if (sound == nullptr) {
+    return -1;
+  }
+  for (int buffer = 0; buffer < sound->bufferCount; ++buffer) {
+    Mix_HaltChannel(sound->firstChannel + buffer);
+  }
+  return 0;
+}
+
+int IsSoundPlaying(SoundHandle handle) {
+  const Sound* sound = FindSound(handle);
+  if (sound == nullptr) {
+    return -1;
+  }
+  return IsAnyBufferPlaying(*sound) ? 1 : 0;
+}
+
+// ---- Test-only views --------------------------------------------------------------
+
+int GetSoundBufferCount(SoundHandle handle) {
+  const Sound* sound = FindSound(handle);
+  return sound == nullptr ? -1 : sound->bufferCount;
+}
+
+int IsSoundBufferPlaying(SoundHandle handle, int buffer) {
+  const Sound* sound = FindSound(handle);
+  if (sound == nullptr || buffer < 0 || buffer >= sound->bufferCount) {
+    return -1;
+  }
+  return Mix_Playing(sound->firstChannel + buffer) != 0 ? 1 : 0;
+}
+
+bool GetSoundOutputFormat(SoundOutputFormat* format) {
+  if (!deviceOpen || format == nullptr) {
+    return false;
+  }
+  Uint16 sdlFormat = 0;
+  if (Mix_QuerySpec(&format->rate, &sdlFormat, &format->channels) == 0) {
+    return false;
+  }
+  format->bitsPerSample = SDL_AUDIO_BITSIZE(sdlFormat);
+  format->isSignedInteger =
+      !SDL_AUDIO_ISFLOAT(sdlFormat) && SDL_AUDIO_ISSIGNED(sdlFormat);
+  format->isBigEndian = SDL_AUDIO_ISBIGENDIAN(sdlFormat);
+  return true;
+}
