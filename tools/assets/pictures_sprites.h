@@ -231,14 +231,14 @@ inline constexpr PaletteEntry kLeo2Palette[] = {
 };
 inline constexpr std::string_view kLeo2Grid = R"(
 ................................
-.......kk.kkk.kk................
-.....kknnknnnknnkk..........kk..
-....knnnnnnnnnnnnnk....k...kMMk.
-...knkkknnnnkkknnnnk..kSk.kMnMMk
-..knkYpYkMMkYpYkMMnnkkSWSkkMMMMk
-.knMkYYYYYYYYYYkMMMMkkSSSkkMMMk.
-.knMmYYYYYYYYYYmMMMMk.kkk..kkMk.
-knMmYYYYYYYYYYYYmMMMk.......kYk.
+................................
+.....kkkkkkkkkkkk...........kk..
+....knnnnnnnnnnnnnk........kMMk.
+...knkkknnnnkkknknnk......kMnMMk
+..knkYpYkMMkYpYkSknnk.....kMMMMk
+.knMkYYYYYYYYYkSWSkMk.....kMMMk.
+.knMmYYYYYYYYYkSSSkMk......kkMk.
+knMmYYYYYYYYYYYkkkMMk.......kYk.
 knMmYYYkYYYYkYYYmMMMk.kkkkk.kYk.
 kMMmYkkYYYYYYkkYmMMMkkYYYYYkkYk.
 kMMmYYkkYYYYkkYYmMMMMYYYYYYYYYk.

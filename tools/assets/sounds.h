@@ -4,5 +4,6 @@
 #include <string>
 
 // Writes every sound into dir (which exists). False, with a message on stderr,
-// when a file cannot be written.
+// when a score does not parse or does not fit the voices, or a file cannot be
+// written.
 bool WriteSounds(const std::string& dir);
