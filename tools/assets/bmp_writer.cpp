@@ -42,15 +42,22 @@ void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 Picture::Picture(int width, int height)
     : width_(width > 0 ? width : 0),
       height_(height > 0 ? height : 0),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-              kTransparent) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kTransparent) {}
 
-bool ParseGrid(std::string_view name, std::string_view grid,
-               std::span<const PaletteEntry> palette, Picture* out) {
+bool ParseGrid(std::string_view name, std::string_view grid, std::span<const PaletteEntry> palette,
+               Picture* out) {
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    for (std::size_t j = i + 1; j < palette.size(); ++j) {
+      if (palette[i].key == palette[j].key) {
+        std::fprintf(stderr, "grid %.*s: the palette has '%c' twice\n",
+                     static_cast<int>(name.size()), name.data(), palette[i].key);
+        return false;
+      }
+    }
+  }
   const std::vector<std::string_view> rows = SplitRows(grid);
   if (rows.empty() || rows.front().empty()) {
-    std::fprintf(stderr, "grid %.*s: no pixels\n", static_cast<int>(name.size()),
-                 name.data());
+    std::fprintf(stderr, "grid %.*s: no pixels\n", static_cast<int>(name.size()), name.data());
     return false;
   }
   const int width = static_cast<int>(rows.front().size());

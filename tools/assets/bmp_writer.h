@@ -53,10 +53,11 @@ class Picture {
 
 // Reads a grid: one text line per pixel row, one palette character per pixel. Empty
 // lines at the start and end are ignored so a grid can sit in a raw string literal.
-// Every row must be as long as the first and every character must be in the palette;
-// otherwise prints why (naming the grid, row and column) and returns false.
-bool ParseGrid(std::string_view name, std::string_view grid,
-               std::span<const PaletteEntry> palette, Picture* out);
+// Every row must be as long as the first, every character must be in the palette
+// and no key may appear twice in it; otherwise prints why (naming the grid, row and
+// column) and returns false, leaving *out alone.
+bool ParseGrid(std::string_view name, std::string_view grid, std::span<const PaletteEntry> palette,
+               Picture* out);
 
 // The file's bytes: 14-byte file header, 40-byte BITMAPINFOHEADER, 24 bits per
 // pixel stored blue-green-red, rows bottom-up and padded to four bytes.

@@ -38,7 +38,9 @@ constexpr int kTextRight = 360;
 // field wraps around.
 constexpr int kEdgeMargin = 6;
 
-// xorshift32: the same sequence everywhere, unlike std::rand.
+// xorshift32: the same sequence everywhere, unlike std::rand. Every draw is its
+// own statement: the order in which a function's arguments are evaluated differs
+// between compilers, and with it the picture.
 class Xorshift {
  public:
   explicit Xorshift(std::uint32_t seed) : state_(seed != 0 ? seed : 1) {}
@@ -62,10 +64,10 @@ struct SpriteArt {
 };
 
 constexpr SpriteArt kSprites[] = {
-    {"Kobel.bmp", kKobelGrid, kKobelPalette},   {"KobelD.bmp", kKobelDGrid, kKobelDPalette},
-    {"Leo.bmp", kLeoGrid, kLeoPalette},         {"Leo2.bmp", kLeo2Grid, kLeo2Palette},
-    {"LeoD.bmp", kLeoDGrid, kLeoDPalette},      {"Grass.bmp", kGrassGrid, kGrassPalette},
-    {"Mesu.bmp", kMesuGrid, kMesuPalette},      {"Heart.bmp", kHeartGrid, kHeartPalette},
+    {"Kobel.bmp", kKobelGrid, kKobelPalette}, {"KobelD.bmp", kKobelDGrid, kKobelDPalette},
+    {"Leo.bmp", kLeoGrid, kLeoPalette},       {"Leo2.bmp", kLeo2Grid, kLeo2Palette},
+    {"LeoD.bmp", kLeoDGrid, kLeoDPalette},    {"Grass.bmp", kGrassGrid, kGrassPalette},
+    {"Mesu.bmp", kMesuGrid, kMesuPalette},    {"Heart.bmp", kHeartGrid, kHeartPalette},
 };
 
 Rgb Mix(Rgb a, Rgb b, int weightOfB256) {
@@ -137,7 +139,8 @@ class WrappingNoise {
   static int Ease(int t) { return t * t * (768 - 2 * t) / 65536; }  // smoothstep, 0..256
   static int Lerp(int a, int b, int t) { return a + (b - a) * t / 256; }
   int Corner(int cx, int cy) const {
-    return lattice_[static_cast<std::size_t>((cy % rows_) * columns_ + (cx % columns_))];
+    const int index = (cy % rows_) * columns_ + (cx % columns_);  // small: a few dozen
+    return lattice_[static_cast<std::size_t>(index)];
   }
 
   int cellWidth_;
@@ -178,9 +181,7 @@ void PaintFieldGround(Picture& back, Xorshift& random) {
   }
 }
 
-bool InTextArea(int x, int y, int height) {
-  return x < kTextRight && y + height > kTextTop;
-}
+bool InTextArea(int x, int y, int height) { return x < kTextRight && y + height > kTextTop; }
 
 // Where a piece of width by height may go: fully inside the field, clear of the
 // edges and of the status text.
@@ -214,14 +215,19 @@ void PlantClumps(Picture& back, const std::vector<Picture>& tufts, int clumps, X
     const int count = 6 + random.Below(10);
     for (int i = 0; i < count; ++i) {
       const Picture& tuft = PickOne(tufts, random);
-      const int x = centreX + random.Below(36) + random.Below(36) - 36;
-      const int y = centreY + (random.Below(20) + random.Below(20) - 20);
+      // Two draws summed fall mostly near the middle.
+      const int across1 = random.Below(36);
+      const int across2 = random.Below(36);
+      const int down1 = random.Below(20);
+      const int down2 = random.Below(20);
+      const int x = centreX + across1 + across2 - 36;
+      const int y = centreY + down1 + down2 - 20;
       if (FitsInField(x, y, tuft.width(), tuft.height())) Stamp(back, tuft, x, y);
     }
   }
 }
 
-// The strip under the field: dark earth, lit along its top edge and darkening
+// The strip under the field: dark earth under a ragged edge of turf, darkening
 // toward the bottom, with stones and roots in it. Never pure black.
 void PaintEarthStrip(Picture& back, const std::vector<Picture>& stones,
                      const std::vector<Picture>& roots, Xorshift& random) {
@@ -244,23 +250,26 @@ void PaintEarthStrip(Picture& back, const std::vector<Picture>& stones,
   constexpr Rgb kTurfLight{150, 126, 66};
   constexpr Rgb kTurf{112, 90, 48};
   constexpr Rgb kTurfShadow{34, 23, 17};
-  int depth = 2;
+  int turfDepth = 2;
   for (int x = 0; x < kScreenWidth; ++x) {
-    if (random.Below(3) == 0) depth += random.Below(3) - 1;
-    depth = depth < 1 ? 1 : (depth > 4 ? 4 : depth);
+    if (random.Below(3) == 0) turfDepth += random.Below(3) - 1;
+    turfDepth = turfDepth < 1 ? 1 : (turfDepth > 4 ? 4 : turfDepth);
     back.Set(x, kFieldHeight, kTurfLight);
-    for (int d = 1; d <= depth; ++d) back.Set(x, kFieldHeight + d, kTurf);
-    back.Set(x, kFieldHeight + depth + 1, kTurfShadow);
+    for (int d = 1; d <= turfDepth; ++d) back.Set(x, kFieldHeight + d, kTurf);
+    back.Set(x, kFieldHeight + turfDepth + 1, kTurfShadow);
     back.Set(x, kScreenHeight - 1, kTurfShadow);  // a clean bottom edge
   }
   for (int i = 0; i < 70; ++i) {
     const Picture& stone = PickOne(stones, random);
-    Stamp(back, stone, random.Below(kScreenWidth - stone.width()),
-          kFieldHeight + 8 + random.Below(stripHeight - 10 - stone.height()));
+    const int x = random.Below(kScreenWidth - stone.width());
+    const int y = kFieldHeight + 8 + random.Below(stripHeight - 10 - stone.height());
+    Stamp(back, stone, x, y);
   }
   for (int i = 0; i < 30; ++i) {
     const Picture& root = PickOne(roots, random);
-    Stamp(back, root, random.Below(kScreenWidth - root.width()), kFieldHeight + 6 + random.Below(8));
+    const int x = random.Below(kScreenWidth - root.width());
+    const int y = kFieldHeight + 6 + random.Below(8);
+    Stamp(back, root, x, y);
   }
 }
 
@@ -318,16 +327,17 @@ bool LoadFont(Font* font) {
 class Mask {
  public:
   Mask(int width, int height)
-      : width_(width), height_(height), bits_(static_cast<std::size_t>(width * height), 0) {}
+      : width_(width),
+        height_(height),
+        bits_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
   int width() const { return width_; }
   int height() const { return height_; }
   bool At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_ &&
-           bits_[static_cast<std::size_t>(y * width_ + x)] != 0;
+    return x >= 0 && y >= 0 && x < width_ && y < height_ && bits_[Index(x, y)] != 0;
   }
   void Mark(int x, int y) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) {
-      bits_[static_cast<std::size_t>(y * width_ + x)] = 1;
+      bits_[Index(x, y)] = 1;
     }
   }
   // Every point within radius (a disc) of a marked point.
@@ -375,6 +385,11 @@ class Mask {
   }
 
  private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+
   int width_;
   int height_;
   std::vector<std::uint8_t> bits_;
@@ -385,7 +400,7 @@ class Mask {
 // degree edge, and the other outer corners are rounded off.
 void MarkGlyph(Mask& mask, const Picture& glyph, int x, int y, int scale) {
   auto ink = [&glyph](int gx, int gy) {
-    return glyph.Contains(gx, gy) && !(glyph.Get(gx, gy) == kTransparent);
+    return glyph.Contains(gx, gy) && glyph.Get(gx, gy) != kTransparent;
   };
   // An empty cell whose neighbours toward corner (dx, dy) are both ink, on a step
   // that goes no further (so the inside corners of L or E stay square).
@@ -393,7 +408,7 @@ void MarkGlyph(Mask& mask, const Picture& glyph, int x, int y, int scale) {
     return !ink(gx, gy) && ink(gx + dx, gy) && ink(gx, gy + dy) && !ink(gx - dx, gy + dy) &&
            !ink(gx + dx, gy - dy);
   };
-  const int round = scale / 3;
+  const int corner = scale / 3;  // radius of the rounded corners
   for (int gy = 0; gy < glyph.height(); ++gy) {
     for (int gx = 0; gx < glyph.width(); ++gx) {
       for (int sy = 0; sy < scale; ++sy) {
@@ -408,10 +423,10 @@ void MarkGlyph(Mask& mask, const Picture& glyph, int x, int y, int scale) {
             on = fillsCorner(gx, gy, dx, dy) && u + v < scale;
           } else if (!ink(gx + dx, gy) && !ink(gx, gy + dy) && !ink(gx + dx, gy + dy) &&
                      !fillsCorner(gx + dx, gy, -dx, dy) && !fillsCorner(gx, gy + dy, dx, -dy) &&
-                     u < round && v < round) {
-            const int cu = round - u;
-            const int cv = round - v;
-            on = cu * cu + cv * cv <= round * round;
+                     u < corner && v < corner) {
+            const int cu = corner - u;
+            const int cv = corner - v;
+            on = cu * cu + cv * cv <= corner * corner;
           }
           if (on) mask.Mark(x + gx * scale + sx, y + gy * scale + sy);
         }
@@ -501,8 +516,11 @@ bool DrawLetters(Picture& target, const Font& font, std::string_view text, int x
           Rgb c = color;
           // The lower part of each letter a little deeper, like a printed sticker.
           if (py - top >= glyph->height() * style.scale * 5 / 8) c = Mix(color, kInkOutline, 36);
-          if (!body.At(px - style.bevel, py - style.bevel)) c = light;
-          else if (!body.At(px + style.bevel, py + style.bevel)) c = dark;
+          if (!body.At(px - style.bevel, py - style.bevel)) {
+            c = light;
+          } else if (!body.At(px + style.bevel, py + style.bevel)) {
+            c = dark;
+          }
           target.Set(px, py, c);
         } else if (outlined.At(px, py)) {
           target.Set(px, py, kInkOutline);
@@ -544,8 +562,8 @@ bool MakeTitle(const Font& font, const Picture& heart, const Picture& sparkle,
     int x, y;
     bool big;
   };
-  constexpr Spot kSpots[] = {{8, 24, true},    {452, 44, true},  {24, 104, false},
-                             {446, 6, false},   {60, 132, false}, {420, 128, false}};
+  constexpr Spot kSpots[] = {{8, 24, true},   {452, 44, true},  {24, 104, false},
+                             {446, 6, false}, {60, 132, false}, {420, 128, false}};
   for (const Spot& spot : kSpots) {
     if (spot.big) {
       Stamp(title, sparkle, spot.x, spot.y, 2);
@@ -628,8 +646,7 @@ bool WriteImages(const std::string& dir) {
     return false;
   }
   Picture title;
-  if (!MakeTitle(font, heart, sparkle, twinkle, &title) ||
-      !WritePicture(dir, "Title.bmp", title)) {
+  if (!MakeTitle(font, heart, sparkle, twinkle, &title) || !WritePicture(dir, "Title.bmp", title)) {
     return false;
   }
   Picture cong;

@@ -1,4 +1,4 @@
-// The game's eleven pictures, drawn from the text grids in pictures/ and by code.
+// The game's eleven pictures, drawn from the text grids in pictures_*.h and by code.
 #pragma once
 
 #include <string>

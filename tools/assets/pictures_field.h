@@ -8,7 +8,7 @@
 #include "bmp_writer.h"
 
 inline constexpr PaletteEntry kFieldPalette[] = {
-    {'.', kTransparent},
+    {'.', kTransparent},     // nothing
     {'g', {188, 178, 98}},   // blade in shade
     {'G', {206, 194, 112}},  // blade
     {'h', {240, 228, 160}},  // sunlit blade tip
@@ -95,11 +95,11 @@ pyp
 
 // Stones and roots in the earth strip under the field.
 inline constexpr PaletteEntry kEarthPalette[] = {
-    {'.', kTransparent},
-    {'s', {84, 62, 46}},    // stone
-    {'S', {112, 88, 66}},   // stone highlight
-    {'d', {44, 30, 24}},    // stone shadow
-    {'r', {70, 48, 32}},    // root
+    {'.', kTransparent},   // nothing
+    {'s', {84, 62, 46}},   // stone
+    {'S', {112, 88, 66}},  // stone highlight
+    {'d', {44, 30, 24}},   // stone shadow
+    {'r', {70, 48, 32}},   // root
 };
 
 inline constexpr std::string_view kEarthStoneGrids[] = {

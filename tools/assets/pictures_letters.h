@@ -13,8 +13,8 @@ struct GlyphArt {
 };
 
 inline constexpr PaletteEntry kGlyphPalette[] = {
-    {'.', kTransparent},
-    {'#', {255, 255, 255}},
+    {'.', kTransparent},     // empty
+    {'#', {255, 255, 255}},  // ink
 };
 
 // Bold capitals, two cells wide on the uprights, eight rows tall.
@@ -196,14 +196,14 @@ inline constexpr int kSpaceCells = 4;
 
 // A little heart and a four-pointed sparkle for the title and the banner.
 inline constexpr PaletteEntry kDecorPalette[] = {
-    {'.', kTransparent},
-    {'k', {64, 16, 40}},
-    {'R', {248, 64, 104}},
-    {'D', {200, 32, 72}},
-    {'W', {255, 255, 255}},
-    {'P', {255, 168, 196}},
-    {'Y', {255, 224, 64}},
-    {'O', {240, 160, 32}},
+    {'.', kTransparent},     // background
+    {'k', {64, 16, 40}},     // outline
+    {'R', {248, 64, 104}},   // heart
+    {'D', {200, 32, 72}},    // heart in shade
+    {'W', {255, 255, 255}},  // shine
+    {'P', {255, 168, 196}},  // pink glow
+    {'Y', {255, 224, 64}},   // sparkle
+    {'O', {240, 160, 32}},   // sparkle in shade
 };
 
 inline constexpr std::string_view kSmallHeartGrid = R"(

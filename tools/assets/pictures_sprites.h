@@ -8,18 +8,18 @@
 
 // Kobel: the player, facing left.
 inline constexpr PaletteEntry kKobelPalette[] = {
-    {'.', kTransparent},
-    {'k', {56, 32, 24}},
-    {'B', {186, 116, 60}},
-    {'D', {146, 84, 44}},
-    {'L', {218, 156, 94}},
-    {'c', {252, 238, 208}},
-    {'s', {230, 206, 166}},
-    {'p', {250, 164, 172}},
-    {'P', {226, 96, 116}},
-    {'r', {248, 140, 150}},
-    {'e', {24, 16, 16}},
-    {'w', {255, 255, 255}},
+    {'.', kTransparent},     // background
+    {'k', {56, 32, 24}},     // outline
+    {'B', {186, 116, 60}},   // brown fur
+    {'D', {146, 84, 44}},    // fur in shade
+    {'L', {218, 156, 94}},   // sunlit fur
+    {'c', {252, 238, 208}},  // cream belly and cheek
+    {'s', {230, 206, 166}},  // cream in shade
+    {'p', {250, 164, 172}},  // pink ears and feet
+    {'P', {226, 96, 116}},   // nose
+    {'r', {248, 140, 150}},  // blush
+    {'e', {24, 16, 16}},     // eye
+    {'w', {255, 255, 255}},  // eye shine
 };
 inline constexpr std::string_view kKobelGrid = R"(
 ................................
@@ -58,20 +58,20 @@ inline constexpr std::string_view kKobelGrid = R"(
 
 // KobelD: the player just hit: pale and bluish, dizzy eyes, a plaster, a tear.
 inline constexpr PaletteEntry kKobelDPalette[] = {
-    {'.', kTransparent},
-    {'k', {40, 32, 56}},
-    {'B', {150, 140, 176}},
-    {'D', {112, 100, 140}},
-    {'L', {184, 176, 208}},
-    {'c', {226, 230, 246}},
-    {'s', {192, 198, 222}},
-    {'p', {214, 170, 200}},
-    {'P', {190, 110, 150}},
-    {'r', {214, 166, 196}},
-    {'a', {252, 234, 204}},
-    {'A', {232, 196, 160}},
-    {'T', {96, 176, 255}},
-    {'U', {200, 232, 255}},
+    {'.', kTransparent},     // background
+    {'k', {40, 32, 56}},     // outline
+    {'B', {150, 140, 176}},  // fur, pale and bluish
+    {'D', {112, 100, 140}},  // fur in shade
+    {'L', {184, 176, 208}},  // lit fur
+    {'c', {226, 230, 246}},  // belly and cheek
+    {'s', {192, 198, 222}},  // belly in shade
+    {'p', {214, 170, 200}},  // ears and feet
+    {'P', {190, 110, 150}},  // nose
+    {'r', {214, 166, 196}},  // blush, faded
+    {'a', {252, 234, 204}},  // plaster
+    {'A', {232, 196, 160}},  // plaster pad
+    {'T', {96, 176, 255}},   // tear
+    {'U', {200, 232, 255}},  // tear shine
 };
 inline constexpr std::string_view kKobelDGrid = R"(
 ................................
@@ -110,21 +110,21 @@ inline constexpr std::string_view kKobelDGrid = R"(
 
 // Mesu: the girl: lighter fur, a pink bow, lashes and rosy cheeks.
 inline constexpr PaletteEntry kMesuPalette[] = {
-    {'.', kTransparent},
-    {'k', {72, 36, 36}},
-    {'B', {222, 160, 104}},
-    {'D', {186, 120, 76}},
-    {'L', {240, 196, 140}},
-    {'c', {255, 246, 230}},
-    {'s', {240, 218, 196}},
-    {'p', {255, 170, 190}},
-    {'P', {236, 100, 140}},
-    {'r', {255, 128, 160}},
-    {'e', {24, 16, 16}},
-    {'w', {255, 255, 255}},
-    {'R', {240, 48, 112}},
-    {'Q', {176, 24, 72}},
-    {'H', {255, 160, 200}},
+    {'.', kTransparent},     // background
+    {'k', {72, 36, 36}},     // outline
+    {'B', {222, 160, 104}},  // golden fur
+    {'D', {186, 120, 76}},   // fur in shade
+    {'L', {240, 196, 140}},  // sunlit fur
+    {'c', {255, 246, 230}},  // cream belly and cheek
+    {'s', {240, 218, 196}},  // cream in shade
+    {'p', {255, 170, 190}},  // pink ears and feet
+    {'P', {236, 100, 140}},  // nose
+    {'r', {255, 128, 160}},  // rosy cheek
+    {'e', {24, 16, 16}},     // eye and lashes
+    {'w', {255, 255, 255}},  // eye shine
+    {'R', {240, 48, 112}},   // bow
+    {'Q', {176, 24, 72}},    // bow knot
+    {'H', {255, 160, 200}},  // bow shine
 };
 inline constexpr std::string_view kMesuGrid = R"(
 ................................
@@ -163,19 +163,18 @@ inline constexpr std::string_view kMesuGrid = R"(
 
 // Leo: a fresh lion: bold gold and orange, fierce brows, roaring.
 inline constexpr PaletteEntry kLeoPalette[] = {
-    {'.', kTransparent},
-    {'k', {40, 20, 16}},
-    {'Y', {248, 184, 64}},
-    {'y', {214, 140, 40}},
-    {'M', {214, 96, 32}},
-    {'m', {168, 64, 24}},
-    {'n', {240, 140, 48}},
-    {'c', {255, 236, 184}},
-    {'p', {232, 120, 96}},
-    {'e', {24, 16, 16}},
-    {'w', {255, 255, 255}},
-    {'r', {200, 48, 48}},
-    {'t', {255, 255, 255}},
+    {'.', kTransparent},     // background
+    {'k', {40, 20, 16}},     // outline
+    {'Y', {248, 184, 64}},   // golden coat
+    {'y', {214, 140, 40}},   // coat in shade
+    {'M', {214, 96, 32}},    // mane
+    {'m', {168, 64, 24}},    // mane in shade
+    {'n', {240, 140, 48}},   // sunlit mane
+    {'c', {255, 236, 184}},  // muzzle and paws
+    {'p', {232, 120, 96}},   // inside the ears, nose
+    {'e', {24, 16, 16}},     // eye
+    {'w', {255, 255, 255}},  // eye shine, fangs
+    {'r', {200, 48, 48}},    // open mouth
 };
 inline constexpr std::string_view kLeoGrid = R"(
 ................................
@@ -194,7 +193,7 @@ kMMmYYeeYYYYeeYYmMMMMYYYYYYYYkk.
 kMMmYcccckkccccYmMMMMYYYYYYYYYk.
 kmMmYcccccppcccYmMMmmYYYYYYYYYk.
 kmMmYcckwrrrrwkcmMMmmYYYYYYYYYk.
-.kmmYcccktrrtkccmMmmYYYYYYYYYYk.
+.kmmYccckwrrwkccmMmmYYYYYYYYYYk.
 .kmmmYccckkkkccmMmmmYYYYYYYYYk..
 ..kmmmYccccccYmmMmmyYYYYYYYYYk..
 ..kkmmmmYYYYmmmmmmyyyyyyyyyyyk..
@@ -214,20 +213,20 @@ kmMmYcckwrrrrwkcmMMmmYYYYYYYYYk.
 
 // Leo2: the lion tiring: duller, worried half-closed eyes, tongue out, a sweat drop.
 inline constexpr PaletteEntry kLeo2Palette[] = {
-    {'.', kTransparent},
-    {'k', {48, 32, 24}},
-    {'Y', {216, 172, 96}},
-    {'y', {184, 136, 72}},
-    {'M', {180, 108, 60}},
-    {'m', {140, 80, 48}},
-    {'n', {204, 140, 80}},
-    {'c', {244, 228, 196}},
-    {'p', {200, 120, 100}},
-    {'e', {24, 16, 16}},
-    {'r', {160, 56, 56}},
-    {'P', {244, 120, 140}},
-    {'S', {120, 190, 255}},
-    {'W', {230, 246, 255}},
+    {'.', kTransparent},     // background
+    {'k', {48, 32, 24}},     // outline
+    {'Y', {216, 172, 96}},   // coat, duller
+    {'y', {184, 136, 72}},   // coat in shade
+    {'M', {180, 108, 60}},   // mane
+    {'m', {140, 80, 48}},    // mane in shade
+    {'n', {204, 140, 80}},   // mane tips
+    {'c', {244, 228, 196}},  // muzzle and paws
+    {'p', {200, 120, 100}},  // inside the ears, nose
+    {'e', {24, 16, 16}},     // eye
+    {'r', {160, 56, 56}},    // open mouth
+    {'P', {244, 120, 140}},  // tongue
+    {'S', {120, 190, 255}},  // sweat drop
+    {'W', {230, 246, 255}},  // sweat shine
 };
 inline constexpr std::string_view kLeo2Grid = R"(
 ................................
@@ -266,16 +265,16 @@ kmMmYcckkrrrrkkcmMMmmYYYYYYYYYk.
 
 // LeoD: the lion about to leave: grey, eyes shut, dozing.
 inline constexpr PaletteEntry kLeoDPalette[] = {
-    {'.', kTransparent},
-    {'k', {56, 52, 56}},
-    {'Y', {206, 200, 188}},
-    {'y', {172, 166, 156}},
-    {'M', {156, 146, 138}},
-    {'m', {124, 116, 110}},
-    {'n', {184, 174, 164}},
-    {'c', {236, 232, 222}},
-    {'p', {170, 150, 146}},
-    {'Z', {210, 232, 255}},
+    {'.', kTransparent},     // background
+    {'k', {56, 52, 56}},     // outline
+    {'Y', {206, 200, 188}},  // coat, greyed
+    {'y', {172, 166, 156}},  // coat in shade
+    {'M', {156, 146, 138}},  // mane
+    {'m', {124, 116, 110}},  // mane in shade
+    {'n', {184, 174, 164}},  // mane tips
+    {'c', {236, 232, 222}},  // muzzle and paws
+    {'p', {170, 150, 146}},  // inside the ears, nose
+    {'Z', {210, 232, 255}},  // the dozing z
 };
 inline constexpr std::string_view kLeoDGrid = R"(
 .........................kkkkkkk
@@ -314,14 +313,14 @@ kmMmYcccccccccccmMMmmYYYYYYkYkk.
 
 // Grass: a tuft of grass with a pink flower.
 inline constexpr PaletteEntry kGrassPalette[] = {
-    {'.', kTransparent},
-    {'k', {20, 72, 28}},
-    {'G', {60, 190, 60}},
-    {'g', {34, 140, 44}},
-    {'d', {24, 100, 36}},
-    {'L', {150, 232, 96}},
-    {'F', {255, 110, 160}},
-    {'Y', {255, 230, 80}},
+    {'.', kTransparent},     // background
+    {'k', {20, 72, 28}},     // outline
+    {'G', {60, 190, 60}},    // blade
+    {'g', {34, 140, 44}},    // blade in shade
+    {'d', {24, 100, 36}},    // back blade in shade
+    {'L', {150, 232, 96}},   // sunlit blade edge
+    {'F', {255, 110, 160}},  // petal
+    {'Y', {255, 230, 80}},   // flower heart
 };
 inline constexpr std::string_view kGrassGrid = R"(
 ................................
@@ -360,12 +359,12 @@ inline constexpr std::string_view kGrassGrid = R"(
 
 // Heart: a life.
 inline constexpr PaletteEntry kHeartPalette[] = {
-    {'.', kTransparent},
-    {'k', {88, 16, 32}},
-    {'R', {236, 40, 64}},
-    {'D', {184, 24, 48}},
-    {'W', {255, 255, 255}},
-    {'P', {255, 150, 170}},
+    {'.', kTransparent},     // background
+    {'k', {88, 16, 32}},     // outline
+    {'R', {236, 40, 64}},    // red
+    {'D', {184, 24, 48}},    // red in shade
+    {'W', {255, 255, 255}},  // shine
+    {'P', {255, 150, 170}},  // pink glow
 };
 inline constexpr std::string_view kHeartGrid = R"(
 ................................
