@@ -53,6 +53,20 @@ bool IsAnyBufferPlaying(const Sound& sound) {
   return false;
 }
 
+// A chunk holds samples already converted to the mixer's output format.
+int ChunkLengthMs(const Mix_Chunk& chunk) {
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  const Uint64 bytesPerSecond = static_cast<Uint64>(rate) *
+                                static_cast<Uint64>(channels) *
+                                (SDL_AUDIO_BITSIZE(format) / 8);
+  return bytesPerSecond == 0
+             ? 0
+             : static_cast<int>(chunk.alen * Uint64{1000} / bytesPerSecond);
+}
+
 const char* DescribeSampleType(Uint16 format) {
   if (SDL_AUDIO_ISFLOAT(format)) {
     return "float";
@@ -154,18 +168,8 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int) {
   const SoundHandle handle = handleBase + static_cast<SoundHandle>(sounds.size());
   sounds.push_back(sound);
 
-  int rate = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
-  const Uint32 bytesPerSecond = static_cast<Uint32>(rate) *
-                                static_cast<Uint32>(channels) *
-                                (SDL_AUDIO_BITSIZE(format) / 8);
-  WriteLog("LoadSoundFile: %s: handle %d, %u ms, %d buffers", path, handle,
-           bytesPerSecond == 0 ? 0u
-                               : static_cast<unsigned>(static_cast<Uint64>(chunk->alen) *
-                                                       1000u / bytesPerSecond),
-           sound.bufferCount);
+  WriteLog("LoadSoundFile: %s: handle %d, %d ms, %d buffers", path, handle,
+           ChunkLengthMs(*chunk), sound.bufferCount);
   return handle;
 }
 
@@ -180,7 +184,7 @@ int PlaySoundHandle(SoundHandle handle, int type, int fromStart) {
     return -1;
   }
   const int channel = sound->firstChannel + sound->nextBuffer;
-  sound->nextBuffer = 0;
+  sound->nextBuffer = (sound->nextBuffer + 1) % sound->bufferCount;
   const bool busy = Mix_Playing(channel) != 0;
   if (busy && fromStart != 0) {
     Mix_HaltChannel(channel);
