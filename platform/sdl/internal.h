@@ -32,6 +32,19 @@ void HandleVideoEvent(const SDL_Event& event);  // focus, minimise, close
 bool IsWindowActive();
 bool IsWindowCloseRequested();
 
+// The back buffer: kBackBufferWidth * kBackBufferHeight pixels of XRGB8888 (the top
+// byte always 0, exactly the values MakeColor gives), rows top down, no padding.
+inline constexpr int kBackBufferWidth = 640;
+inline constexpr int kBackBufferHeight = 480;
+
+// The draw target's pixels, or nullptr while the video is not running.
+uint32_t* GetDrawTargetPixels();
+
+// Until SelectDrawTarget(BackBufferTarget) every draw goes to the visible screen:
+// each draw operation ends by calling this, which presents the back buffer then
+// and does nothing afterwards.
+void PresentIfDrawingToScreen();
+
 // ---- input.cpp -----------------------------------------------------------------
 
 bool StartInput();  // game controllers / joysticks, key tables cleared

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -97,9 +96,9 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 }
 
 bool CreateTexture() {
-  video.texture = SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_XRGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
-                                    kBackBufferHeight);
+  video.texture =
+      SDL_CreateTexture(video.renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        kBackBufferWidth, kBackBufferHeight);
   if (video.texture == nullptr) {
     WriteLog("StartVideo: no streaming texture: %s", SDL_GetError());
     return false;
@@ -166,18 +165,19 @@ void BlitImage(int x, int y, const Image& image, const std::vector<uint32_t>& so
   const std::size_t sourceX = static_cast<std::size_t>(int64_t{left} - x);
   const std::size_t sourceY = static_cast<std::size_t>(int64_t{top} - y);
   const std::size_t width = static_cast<std::size_t>(image.width);
-  const uint32_t* from = source.data() + sourceY * width + sourceX;
-  uint32_t* to = video.backBuffer.data() + static_cast<std::size_t>(top) * kBackBufferWidth + left;
-  for (int row = top; row < bottom; ++row, from += width, to += kBackBufferWidth) {
+  for (int y = top; y < bottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y - top);
+    const uint32_t* from = source.data() + (sourceY + row) * width + sourceX;
+    uint32_t* to = video.backBuffer.data() + static_cast<std::size_t>(y) * kBackBufferWidth +
+                   static_cast<std::size_t>(left);
     if (!transparent) {
       std::memcpy(to, from, count * sizeof(uint32_t));
       continue;
     }
+    // A select rather than a skipped store, so the loop vectorises.
     for (std::size_t i = 0; i < count; ++i) {
       const uint32_t pixel = from[i];
-      if (pixel != kTransparentPixel) {
-        to[i] = pixel;
-      }
+      to[i] = pixel != kTransparentPixel ? pixel : to[i];
     }
   }
 }
@@ -319,7 +319,8 @@ std::string ValidateBmp(const std::vector<uint8_t>& bytes) {
     std::snprintf(text, sizeof text, "%u colour planes (must be 1)", planes);
     return text;
   }
-  if (!IsOneOf(bitsPerPixel, {1, 4, 8, 16, 24, 32}) || (core && bitsPerPixel > 8 && bitsPerPixel != 24)) {
+  if (!IsOneOf(bitsPerPixel, {1, 4, 8, 16, 24, 32}) ||
+      (core && bitsPerPixel > 8 && bitsPerPixel != 24)) {
     std::snprintf(text, sizeof text, "unsupported bit depth %u", bitsPerPixel);
     return text;
   }
@@ -401,8 +402,9 @@ std::string ConvertSurface(SDL_Surface* surface, Image* image) {
   image->pixels.resize(width * height);
   image->mirrored.resize(width * height);
   for (std::size_t y = 0; y < height; ++y) {
-    const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(converted->pixels) +
-                                                         y * static_cast<std::size_t>(converted->pitch));
+    const auto* from =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(converted->pixels) +
+                                          y * static_cast<std::size_t>(converted->pitch));
     uint32_t* row = image->pixels.data() + y * width;
     for (std::size_t x = 0; x < width; ++x) {
       row[x] = from[x] & kColorBits;
@@ -489,9 +491,7 @@ void HandleVideoEvent(const SDL_Event& event) {
   if (event.type == SDL_RENDER_DEVICE_RESET) {
     // The device took our texture with it; the back buffer is still ours.
     SDL_DestroyTexture(video.texture);
-    if (!CreateTexture()) {
-      video.texture = nullptr;
-    }
+    CreateTexture();  // on failure the frames go unshown, and the log says why
     return;
   }
   if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(video.window)) {

@@ -186,9 +186,9 @@ inline std::vector<uint8_t> EncodeBmp(const Picture& picture, const Layout& layo
           row.push_back(static_cast<uint8_t>(color >> 8));
           row.push_back(static_cast<uint8_t>(color >> 16));
         } else if (bits == 16) {
-          const uint32_t value = masked ? detail::PackColor(color, layout.redMask, layout.greenMask,
-                                                            layout.blueMask)
-                                        : detail::PackColor(color, 0x7C00, 0x03E0, 0x001F);
+          const uint32_t value =
+              masked ? detail::PackColor(color, layout.redMask, layout.greenMask, layout.blueMask)
+                     : detail::PackColor(color, 0x7C00, 0x03E0, 0x001F);
           Append16(row, value);
         } else {
           const uint32_t value = masked ? detail::PackColor(color, layout.redMask, layout.greenMask,

@@ -77,8 +77,8 @@ void ModelRectangle(std::vector<uint32_t>& buffer, int x1, int y1, int x2, int y
       if (px < x1 || px >= x2 || py < y1 || py >= y2) {
         continue;
       }
-      const bool edge = px == x1 || int64_t{px} == int64_t{x2} - 1 || py == y1 ||
-                        int64_t{py} == int64_t{y2} - 1;
+      const bool edge =
+          px == x1 || int64_t{px} == int64_t{x2} - 1 || py == y1 || int64_t{py} == int64_t{y2} - 1;
       if (filled || edge) {
         buffer[static_cast<std::size_t>(py) * kWidth + px] = color;
       }
@@ -86,7 +86,9 @@ void ModelRectangle(std::vector<uint32_t>& buffer, int x1, int y1, int x2, int y
   }
 }
 
-void FillBackground() { DrawRectangle(0, 0, kWidth, kHeight, static_cast<ColorValue>(kBackground), 1); }
+void FillBackground() {
+  DrawRectangle(0, 0, kWidth, kHeight, static_cast<ColorValue>(kBackground), 1);
+}
 
 void PushWindowEvent(SDL_WindowEventID kind, Uint32 windowId) {
   SDL_Event event{};
@@ -233,6 +235,7 @@ TEST_F(DrawTest, PresentWaitsWhileInactive) {
   };
   constexpr auto kAway = std::chrono::milliseconds(300);
   for (const Case& c : cases) {
+    ASSERT_TRUE(PumpEvents());  // a real display's own events first
     PushWindowEvent(c.away, OurWindowId());
     const int presentsBefore = GetPresentCountForTesting();
     const Uint32 windowId = OurWindowId();
@@ -287,7 +290,8 @@ TEST_F(ScreenDrawingTest, EachDrawIsShownUntilTheBackBufferIsSelected) {
 // What reaches the window is the back buffer, pixel for pixel.
 TEST_F(DrawTest, PresentShowsTheBackBuffer) {
   for (int band = 0; band < 8; ++band) {
-    DrawRectangle(band * 80, 0, band * 80 + 80, kHeight, MakeColor(band * 32, 255 - band * 30, band), 1);
+    DrawRectangle(band * 80, 0, band * 80 + 80, kHeight,
+                  MakeColor(band * 32, 255 - band * 30, band), 1);
   }
   DrawRectangle(0, 0, kWidth, 1, MakeColor(1, 2, 3), 1);
   DrawRectangle(kWidth - 1, 0, kWidth, kHeight, MakeColor(250, 251, 252), 1);
@@ -331,9 +335,15 @@ TEST(ColorTest, MakeColorPacksAndClamps) {
     ColorValue expected;
   };
   const Case cases[] = {
-      {0, 0, 0, 0x000000},          {255, 255, 255, 0xFFFFFF},  {1, 2, 3, 0x010203},
-      {255, 0, 0, 0xFF0000},        {0, 255, 0, 0x00FF00},      {0, 0, 255, 0x0000FF},
-      {-1, 256, 128, 0x00FF80},     {300, -300, 1000, 0xFF00FF}, {INT_MIN, INT_MAX, 0, 0x00FF00},
+      {0, 0, 0, 0x000000},
+      {255, 255, 255, 0xFFFFFF},
+      {1, 2, 3, 0x010203},
+      {255, 0, 0, 0xFF0000},
+      {0, 255, 0, 0x00FF00},
+      {0, 0, 255, 0x0000FF},
+      {-1, 256, 128, 0x00FF80},
+      {300, -300, 1000, 0xFF00FF},
+      {INT_MIN, INT_MAX, 0, 0x00FF00},
       {INT_MAX, INT_MIN, INT_MAX, 0xFF00FF},
   };
   for (const Case& c : cases) {
@@ -560,7 +570,8 @@ TEST_F(DrawTest, RectanglesAreClippedAndEmptyBoxesDrawNothing) {
       EXPECT_EQ(DrawRectangle(c.x1, c.y1, c.x2, c.y2, color, filled ? 1 : 0), 0) << c.name;
       std::vector<uint32_t> expected = FilledBuffer(kBackground);
       ModelRectangle(expected, c.x1, c.y1, c.x2, c.y2, static_cast<uint32_t>(color), filled);
-      ExpectSameBuffer(BackBuffer(), expected, std::string(c.name) + (filled ? ", filled" : ", outline"));
+      ExpectSameBuffer(BackBuffer(), expected,
+                       std::string(c.name) + (filled ? ", filled" : ", outline"));
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,8 @@ class LibraryTest : public ::testing::Test {
 
   static std::vector<uint32_t> BackBuffer() {
     const uint32_t* pixels = GetBackBufferPixelsForTesting();
-    return std::vector<uint32_t>(pixels, pixels + kBackBufferWidth * kBackBufferHeight);
+    return std::vector<uint32_t>(pixels,
+                                 pixels + std::size_t{kBackBufferWidth} * kBackBufferHeight);
   }
 
   static std::string FixturePath(const std::string& name) {

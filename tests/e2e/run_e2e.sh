@@ -76,6 +76,10 @@ done
 xwd -silent -id "$window" -out "$work/title.xwd" || fail "no screenshot"
 [ -s "$work/title.xwd" ] || fail "empty screenshot"
 echo "screenshot $work/title.xwd ($colours colours)"
+# The title picture's place: it shows the title now, only the field once play runs.
+title_area="80 0 480 190"
+# shellcheck disable=SC2086
+title_hash=$("$x11tool" hash "$window" $title_area)
 
 # A second copy refuses to start and leaves the running copy's log alone.
 log_before=$(head -n 1 "$work/run/Log.txt")
@@ -93,6 +97,8 @@ xdotool keyup --window "$window" space
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game died after a key"
 xwd -silent -id "$window" -out "$work/play.xwd" || fail "no screenshot of play"
+# shellcheck disable=SC2086
+[ "$("$x11tool" hash "$window" $title_area)" != "$title_hash" ] || fail "the key did not leave the title"
 
 # Close as a window manager's close button does.
 "$x11tool" close "$window" || fail "could not send WM_DELETE_WINDOW"

@@ -3,6 +3,7 @@
 //   x11_tool close <window>
 //   x11_tool pixel <window> <x> <y>     prints "r g b"
 //   x11_tool colours <window>           prints the number of distinct colours
+//   x11_tool hash <window> <x> <y> <w> <h>  prints a hash of that part's pixels
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -80,11 +81,27 @@ int Colours(Display* display, Window window) {
   return 0;
 }
 
+int Hash(Display* display, Window window, int x, int y, unsigned width, unsigned height) {
+  XImage* image = Grab(display, window, x, y, width, height);
+  if (image == nullptr) {
+    return 1;
+  }
+  unsigned long long hash = 14695981039346656037ull;  // FNV-1a over the pixel values
+  for (int row = 0; row < static_cast<int>(height); ++row) {
+    for (int column = 0; column < static_cast<int>(width); ++column) {
+      hash = (hash ^ XGetPixel(image, column, row)) * 1099511628211ull;
+    }
+  }
+  std::printf("%016llx\n", hash);
+  XDestroyImage(image);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: x11_tool close|pixel|colours <window> [x y]\n");
+    std::fprintf(stderr, "usage: x11_tool close|pixel|colours|hash <window> [x y [w h]]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -98,6 +115,9 @@ int main(int argc, char** argv) {
     result = Close(display, window);
   } else if (std::strcmp(argv[1], "pixel") == 0 && argc == 5) {
     result = Pixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
+  } else if (std::strcmp(argv[1], "hash") == 0 && argc == 7) {
+    result = Hash(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
+                  static_cast<unsigned>(std::atoi(argv[5])), static_cast<unsigned>(std::atoi(argv[6])));
   } else if (std::strcmp(argv[1], "colours") == 0) {
     result = Colours(display, window);
   }
