@@ -157,13 +157,13 @@ constexpr ScanCodePair kScanCodePairs[] = {
     {SDL_SCANCODE_KP_COMMA, 126},  // the Brazilian keypad's extra key
 
     // Japanese, Brazilian and Korean keys.
-    {SDL_SCANCODE_INTERNATIONAL1, 115},  // Ro (backslash), Brazilian slash
+    {SDL_SCANCODE_INTERNATIONAL1, 115},       // Ro (backslash), Brazilian slash
     {SDL_SCANCODE_INTERNATIONAL2, ScanKana},  // Katakana/Hiragana
-    {SDL_SCANCODE_INTERNATIONAL3, 125},  // Yen
-    {SDL_SCANCODE_INTERNATIONAL4, 121},  // Henkan
-    {SDL_SCANCODE_INTERNATIONAL5, 123},  // Muhenkan
-    {SDL_SCANCODE_INTERNATIONAL6, 179},  // the PC-98 keypad comma
-    {SDL_SCANCODE_LANG5, ScanKanji},     // Zenkaku/Hankaku where SDL tells it apart
+    {SDL_SCANCODE_INTERNATIONAL3, 125},       // Yen
+    {SDL_SCANCODE_INTERNATIONAL4, 121},       // Henkan
+    {SDL_SCANCODE_INTERNATIONAL5, 123},       // Muhenkan
+    {SDL_SCANCODE_INTERNATIONAL6, 179},       // the PC-98 keypad comma
+    {SDL_SCANCODE_LANG5, ScanKanji},          // Zenkaku/Hankaku where SDL tells it apart
     // Hangul and Hanja send set-1 F2 and F1, release codes with no press, which a
     // PC reads as 0x72 and 0x71.
     {SDL_SCANCODE_LANG1, 114},
@@ -206,6 +206,9 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScanCodeTable = [] {
 // A stick or trigger counts as input this far from where it rests (of 32767).
 constexpr int kPadDeadZone = 8000;
 
+// SDL numbers mouse buttons in one byte.
+constexpr int kMouseButtonCount = 256;
+
 bool IsIgnoredByAnyInput(int code) {
   // Lock and input-method keys toggle a state; pressing one is not an answer.
   return code == ScanCapsLock || code == ScanKana || code == ScanKanji;
@@ -230,7 +233,7 @@ std::vector<Pad> pads;
 std::array<uint8_t, KeyStateSize> keysHeld{};
 std::array<uint8_t, KeyStateSize> keysPressedSinceRead{};
 std::array<uint8_t, KeyStateSize> keysPressedSinceCheck{};
-std::bitset<256> mouseButtonsHeld;
+std::bitset<kMouseButtonCount> mouseButtonsHeld;
 bool mousePressedSinceCheck = false;
 bool padPressedSinceCheck = false;
 
@@ -325,7 +328,8 @@ int RestingValue(const Pad& pad, int axis) {
 bool IsPadHeld(const Pad& pad) {
   if (pad.controller != nullptr) {
     for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-      if (SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(button))) {
+      if (SDL_GameControllerGetButton(pad.controller,
+                                      static_cast<SDL_GameControllerButton>(button))) {
         return true;
       }
     }
@@ -387,7 +391,8 @@ bool IsPadPress(const SDL_Event& event) {
       return event.jhat.value != SDL_HAT_CENTERED && FindRawJoystick(event.jhat.which) != nullptr;
     case SDL_JOYAXISMOTION: {
       const Pad* pad = FindRawJoystick(event.jaxis.which);
-      return pad != nullptr && IsAxisDeflected(event.jaxis.value, RestingValue(*pad, event.jaxis.axis));
+      return pad != nullptr &&
+             IsAxisDeflected(event.jaxis.value, RestingValue(*pad, event.jaxis.axis));
     }
     default:
       return false;

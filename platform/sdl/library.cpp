@@ -87,9 +87,15 @@ void ReleaseInstanceLock() {
 }
 
 void OpenLog() {
-  logFile = std::fopen(kLogPath, "w");
+  // Emptied, then appended to: a second copy refused meanwhile adds its line at the
+  // end, and the lines this copy writes later go after it instead of over it.
+  const int fd = open(kLogPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+  logFile = fd >= 0 ? fdopen(fd, "a") : nullptr;
   if (logFile == nullptr) {
     std::fprintf(stderr, "Kobel: cannot create %s: %s\n", kLogPath, std::strerror(errno));
+    if (fd >= 0) {
+      close(fd);
+    }
   }
 }
 

@@ -7,11 +7,14 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -409,12 +412,15 @@ class VirtualPad {
   ~VirtualPad() { Unplug(); }
 
   void SetButton(int button, bool down) {
-    EXPECT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED), 0);
+    EXPECT_EQ(SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED),
+              0);
   }
   void SetAxis(int axis, int value) {
     EXPECT_EQ(SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value)), 0);
   }
-  void SetHat(int hat, Uint8 value) { EXPECT_EQ(SDL_JoystickSetVirtualHat(joystick_, hat, value), 0); }
+  void SetHat(int hat, Uint8 value) {
+    EXPECT_EQ(SDL_JoystickSetVirtualHat(joystick_, hat, value), 0);
+  }
 
   void Unplug() {
     if (joystick_ == nullptr) {
@@ -485,11 +491,28 @@ TEST_F(InputTest, ControllerButtonsSticksAndTriggersArePadInput) {
   }
 }
 
+TEST_F(InputTest, ControllerTriggerPulledAsItIsPluggedInReadsAsHeld) {
+  VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kControllerAxes, kControllerButtons, 0);
+  pad.SetAxis(kLeftTrigger, 32767);
+  SDL_JoystickUpdate();
+  SDL_FlushEvent(SDL_JOYAXISMOTION);  // the test's own moves before the layer saw the pad
+  CheckAnyInput(PadInputKind);        // opens it; SDL fills in its axes at the next update
+  ASSERT_EQ(CountOpenPadsForTesting(), 1);
+  // A controller's trigger rests where the controller says, not where it was found.
+  EXPECT_EQ(CheckAnyInput(PadInputKind), -1);
+  pad.SetAxis(kLeftTrigger, kTriggerReleased);
+  EXPECT_TRUE(DrainAnyInput());
+  EXPECT_EQ(CheckAnyInput(PadInputKind), 0);
+}
+
 TEST_F(InputTest, RawJoystickReadsFromWhereItsAxesRest) {
   VirtualPad pad(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1);
   // Axis 0 is a trigger resting fully out, before the layer opens the joystick.
   pad.SetAxis(0, -32768);
   SDL_JoystickUpdate();
+  // The moves the test made before the layer saw the pad: a real pad is opened by
+  // the layer first and sends nothing before.
+  SDL_FlushEvent(SDL_JOYAXISMOTION);
   EXPECT_EQ(CheckAnyInput(PadInputKind), 0);
   ASSERT_EQ(CountOpenPadsForTesting(), 1);
 
@@ -598,18 +621,39 @@ TEST_F(InputTest, CheckAnyInputPrefersTheLowestKeyThenPadsAndMouse) {
   const AnyInputCase cases[] = {
       {"nothing", {}, false, false, AllInputKinds, 0},
       {"a key", {SDL_SCANCODE_A}, false, false, AllInputKinds, 30},
-      {"the lowest key wins", {SDL_SCANCODE_UP, SDL_SCANCODE_Z, SDL_SCANCODE_RCTRL}, false, false,
-       AllInputKinds, 44},
-      {"Escape is the lowest", {SDL_SCANCODE_A, SDL_SCANCODE_ESCAPE}, false, false, AllInputKinds, 1},
+      {"the lowest key wins",
+       {SDL_SCANCODE_UP, SDL_SCANCODE_Z, SDL_SCANCODE_RCTRL},
+       false,
+       false,
+       AllInputKinds,
+       44},
+      {"Escape is the lowest",
+       {SDL_SCANCODE_A, SDL_SCANCODE_ESCAPE},
+       false,
+       false,
+       AllInputKinds,
+       1},
       {"Caps Lock alone", {SDL_SCANCODE_CAPSLOCK}, false, false, AllInputKinds, 0},
-      {"Caps Lock, Kana, Kanji", {SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_LANG5},
-       false, false, AllInputKinds, 0},
+      {"Caps Lock, Kana, Kanji",
+       {SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_LANG5},
+       false,
+       false,
+       AllInputKinds,
+       0},
       {"Caps Lock and a mouse button", {SDL_SCANCODE_CAPSLOCK}, true, false, AllInputKinds, -1},
       {"Kanji and the pad", {SDL_SCANCODE_LANG5}, false, true, AllInputKinds, -1},
-      {"Caps Lock below a key", {SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_F1}, false, false, AllInputKinds,
+      {"Caps Lock below a key",
+       {SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_F1},
+       false,
+       false,
+       AllInputKinds,
        59},
-      {"Kana below the down arrow", {SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_DOWN}, false, false,
-       AllInputKinds, ScanDown},
+      {"Kana below the down arrow",
+       {SDL_SCANCODE_INTERNATIONAL2, SDL_SCANCODE_DOWN},
+       false,
+       false,
+       AllInputKinds,
+       ScanDown},
       {"a mouse button", {}, true, false, AllInputKinds, -1},
       {"the pad", {}, false, true, AllInputKinds, -1},
       {"a key beats mouse and pad", {SDL_SCANCODE_RIGHT}, true, true, AllInputKinds, ScanRight},
@@ -617,7 +661,12 @@ TEST_F(InputTest, CheckAnyInputPrefersTheLowestKeyThenPadsAndMouse) {
       {"keys only: a key", {SDL_SCANCODE_LEFT}, true, true, KeyInputKind, ScanLeft},
       {"mouse only: a key is not looked at", {SDL_SCANCODE_A}, false, true, MouseInputKind, 0},
       {"mouse only: a button", {SDL_SCANCODE_A}, true, false, MouseInputKind, -1},
-      {"pads only: keys and mouse are not looked at", {SDL_SCANCODE_A}, true, false, PadInputKind, 0},
+      {"pads only: keys and mouse are not looked at",
+       {SDL_SCANCODE_A},
+       true,
+       false,
+       PadInputKind,
+       0},
       {"pads only: the pad", {SDL_SCANCODE_A}, true, true, PadInputKind, -1},
       {"keys and mouse: the pad is not looked at", {}, false, true, kKeysAndMouse, 0},
       {"nothing asked", {SDL_SCANCODE_A}, true, true, 0, 0},
@@ -677,10 +726,49 @@ class ScriptThread {
   std::thread thread_;  // last: starts once the rest is built
 };
 
-// Until the layer has taken every event of the type from the queue.
+// Until the layer has taken every event of the type from the queue (or, should it
+// have stopped taking events, for 10 s).
 void WaitUntilTaken(Uint32 type) {
-  while (SDL_HasEvent(type)) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (SDL_HasEvent(type) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(milliseconds(1));
+  }
+}
+
+TEST_F(InputTest, InputWaitsWhileTheWindowIsInactive) {
+  ASSERT_NE(GameWindowId(), 0u) << "no window";
+  static constexpr int kInactiveMs = 100;
+  struct WaitCase {
+    const char* what;
+    std::function<void()> call;
+  };
+  const WaitCase cases[] = {
+      {"ReadKeyboardState", [] { ReadKeys(); }},
+      {"CheckAnyInput", [] { CheckAnyInput(AllInputKinds); }},
+      {"WaitForAnyInput", [] { EXPECT_EQ(WaitForAnyInput(), 30); }},
+  };
+  for (const WaitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    const int32_t start = GetClockMilliseconds();
+    {
+      ScriptThread script([] {
+        std::this_thread::sleep_for(milliseconds(kInactiveMs));
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        WaitUntilTaken(SDL_WINDOWEVENT);
+        std::this_thread::sleep_for(milliseconds(50));  // the wait has seen nothing held
+        PushKey(SDL_SCANCODE_A, true);
+      });
+      c.call();
+    }
+    EXPECT_GE(static_cast<int32_t>(static_cast<uint32_t>(GetClockMilliseconds()) -
+                                   static_cast<uint32_t>(start)),
+              kInactiveMs);
+    EXPECT_TRUE(IsWindowActive());
+    EXPECT_FALSE(IsWindowClosed());
+    PushKey(SDL_SCANCODE_A, false);
+    ReadKeys();
+    EXPECT_TRUE(DrainAnyInput());
   }
 }
 

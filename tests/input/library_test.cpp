@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -35,8 +37,19 @@ std::string ReadLog() {
   return text.str();
 }
 
-bool LogHas(const std::string& log, const std::string& line) {
-  return log.find(line) != std::string::npos;
+bool LogHas(const std::string& log, const std::string& text) {
+  return log.find(text) != std::string::npos;
+}
+
+// True when a whole line of the log begins with `start` and contains `text`.
+bool LogHasLine(const std::string& log, const std::string& start, const std::string& text) {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(start, 0) == 0 && line.find(text) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void PushEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -257,11 +270,13 @@ TEST_F(LibraryTest, EachStartDrawsADifferentSequence) {
   std::vector<std::vector<int>> runs;
   for (int run = 0; run < 2; ++run) {
     ASSERT_EQ(InitializeLibrary(), 0);
+    constexpr int kDraws = 20;
     std::vector<int> draws;
-    for (int draw = 0; draw < 20; ++draw) {
+    draws.reserve(kDraws);
+    for (int draw = 0; draw < kDraws; ++draw) {
       draws.push_back(GetRandomUpTo(1000));
     }
-    runs.push_back(draws);
+    runs.push_back(std::move(draws));
     ShutDownLibrary();
     Sleep(5);  // the seed is the millisecond clock
   }
@@ -300,6 +315,7 @@ class ChildCopy {
     }
     environment.push_back("KOBEL_CHILD_ROLE=" + role);
     std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
     for (std::string& variable : environment) {
       envp.push_back(variable.data());
     }
@@ -410,13 +426,15 @@ TEST_F(LibraryTest, SecondCopyIsRefusedWhileTheFirstRuns) {
   EXPECT_EQ(InitializeLibrary(), -1);
   EXPECT_FALSE(IsLibraryRunning());
   std::string log = ReadLog();
-  EXPECT_TRUE(LogHas(log, "InitializeLibrary: ready\n")) << "the running copy's log is kept: " << log;
+  EXPECT_TRUE(LogHas(log, "InitializeLibrary: ready\n"))
+      << "the running copy's log is kept: " << log;
   EXPECT_TRUE(LogHas(log, "already running")) << "the refusal is added: " << log;
 
   EXPECT_EQ(holder.Finish(), 0);
   log = ReadLog();
   EXPECT_TRUE(LogHas(log, "ShutDownLibrary: done\n")) << log;
-  EXPECT_TRUE(LogHas(log, "already running")) << "the running copy wrote over the refusal: " << log;
+  EXPECT_TRUE(LogHasLine(log, "InitializeLibrary:", "already running"))
+      << "the running copy wrote over the refusal: " << log;
 
   // Once the first copy has ended, a new start succeeds.
   ASSERT_EQ(InitializeLibrary(), 0);
