@@ -20,56 +20,11 @@
 #include "platform/platform.h"
 #include "platform/sdl/input_testing.h"
 #include "platform/sdl/internal.h"
+#include "tests/support/sdl_events.h"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-void PushEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-void PushKey(SDL_Scancode key, bool down, bool repeat = false) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.scancode = key;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(key);
-  PushEvent(event);
-}
-
-void PushMouseButton(Uint8 button, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.button = button;
-  event.button.clicks = 1;
-  PushEvent(event);
-}
-
-// The layer's window, if the video part has opened one (ids start at 1).
-Uint32 GameWindowId() {
-  constexpr Uint32 kIdsToTry = 64;
-  for (Uint32 id = 1; id <= kIdsToTry; ++id) {
-    if (SDL_GetWindowFromID(id) != nullptr) {
-      return id;
-    }
-  }
-  return 0;
-}
-
-void PushWindowEvent(SDL_WindowEventID what) {
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = what;
-  event.window.windowID = GameWindowId();
-  PushEvent(event);
-}
-
-void PushQuit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
 
 using KeyState = std::array<uint8_t, KeyStateSize>;
 

@@ -23,6 +23,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
+#include "tests/support/sdl_events.h"
 
 extern char** environ;
 
@@ -50,25 +51,6 @@ bool LogHasLine(const std::string& log, const std::string& start, const std::str
     }
   }
   return false;
-}
-
-void PushEvent(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-void PushQuit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  PushEvent(event);
-}
-
-// The layer's window, if the video part has opened one (ids start at 1).
-Uint32 GameWindowId() {
-  constexpr Uint32 kIdsToTry = 64;
-  for (Uint32 id = 1; id <= kIdsToTry; ++id) {
-    if (SDL_GetWindowFromID(id) != nullptr) {
-      return id;
-    }
-  }
-  return 0;
 }
 
 // Every test leaves the library stopped, whatever it asserted.
