@@ -51,8 +51,11 @@ void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value) {
   }
 }
 
+// Byte by byte: g++ 12 at -O2 warns falsely about a range insert into an empty vector.
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<uint8_t>(tag[i]));
+  }
 }
 
 // A PCM WAV file of a square-wave tone lasting ms milliseconds. formatTag 1 is PCM;
