@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,13 +31,14 @@ std::string WriteBmp(const char* name, int width, int height) {
   std::string path = std::string("bench-") + name + ".bmp";
   FILE* file = std::fopen(path.c_str(), "wb");
   std::fwrite(header, 1, sizeof header, file);
-  std::string row(static_cast<size_t>(rowSize), '\0');
+  std::vector<unsigned char> row(static_cast<size_t>(rowSize), 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool hole = (x + y) % 5 == 0;
-      row[static_cast<size_t>(x * 3)] = hole ? 0 : static_cast<char>(x);
-      row[static_cast<size_t>(x * 3 + 1)] = hole ? 0 : static_cast<char>(y);
-      row[static_cast<size_t>(x * 3 + 2)] = hole ? 0 : 90;
+      unsigned char* pixel = &row[static_cast<size_t>(x) * 3];
+      pixel[0] = hole ? 0 : static_cast<unsigned char>(x & 0xFF);
+      pixel[1] = hole ? 0 : static_cast<unsigned char>(y & 0xFF);
+      pixel[2] = hole ? 0 : 90;
     }
     std::fwrite(row.data(), 1, row.size(), file);
   }

@@ -256,7 +256,7 @@ TEST_F(GeneratedPictures, BackgroundIsLightWhereTextGoesAndDarkBelowButNeverBlac
     }
   }
   EXPECT_GT(darkestField, 140) << "black text must read anywhere on the field";
-  EXPECT_LT(bandSum / (640 * 50), 60);
+  EXPECT_LT(bandSum / (640L * 50), 60);
   // The field wraps: its top and bottom rows, and its left and right columns, are
   // plain ground with nothing cut in half.
   for (int x = 0; x < 640; ++x) {

@@ -34,6 +34,7 @@ TEST_P(StartUpLoads, TablesHoldEveryEntryInLoadOrder) {
   InitGame(&game);
 
   std::vector<std::string> expectedLoads;
+  expectedLoads.reserve(kImageFiles.size() + kSoundFiles.size());
   for (const auto& file : kImageFiles) {
     expectedLoads.push_back("LoadImageFile(0," + file + ")");
   }

@@ -14,7 +14,7 @@ namespace {
 // A clock reading well away from 0, as a real clock reads some time after boot.
 constexpr int32_t kBootClock = 500000;
 constexpr int kFramesOfFirstRound = 61 * 101;  // 6161
-constexpr SoundHandle kPlayMusicHandle = 100 + kPlayMusic;
+// The fake numbers sounds from 100, so the play music (entry 8) is handle 108.
 
 class SceneLoopTest : public ::testing::Test {
  protected:
