@@ -24,6 +24,8 @@ struct LoadCase {
   std::vector<std::string> missing;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
+
 class StartUpLoads : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(StartUpLoads, TablesHoldEveryEntryInLoadOrder) {

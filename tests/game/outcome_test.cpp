@@ -2,6 +2,8 @@
 // without the time running out in the same frame. The rules step is scripted here.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/game.h"
 #include "game/rules.h"
 #include "platform/fake/fake_platform.h"
@@ -29,6 +31,8 @@ struct OutcomeCase {
   Scene scene;
   ResultKind kind;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
 class PlayFrameOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 

@@ -102,6 +102,8 @@ struct CloseCase {
   int expectedActorSets;  // CreateActors runs: ten countdown draws each
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.scene; }
+
 class CloseDuringScene : public SceneLoopTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseDuringScene, PassFinishesAndProgramExitsWithZero) {
