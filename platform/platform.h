@@ -107,17 +107,19 @@ ColorValue MakeColor(int r, int g, int b);
 
 // ---- Sound ---------------------------------------------------------------------
 
-// Decodes the WAV file whole into memory with bufferCount playback buffers, used in
-// turn (the game passes 3); the last argument has no effect on such a sound. Returns
-// a new handle, or -1 without a sound device or for a file that cannot be decoded.
+// Decodes the WAV file whole into memory with bufferCount playback buffers (1 to 32;
+// the game passes 3), used in turn; the last argument has no effect on such a sound.
+// Returns a new handle, or -1 without a sound device or for a file that cannot be
+// decoded.
 SoundHandle LoadSoundFile(const char* path, int bufferCount, int unused);
 
 // Starts the sound on its next playback buffer. type PlayAndWait plays it once and
 // returns when no copy plays any more, handling window events meanwhile and
 // returning early once the window is closed; PlayInBackground plays once and returns
 // at once; PlayLooping loops until stopped. fromStart 1 restarts a buffer that is
-// still playing while the other copies play on. Returns 0, or -1 for an unknown
-// handle or without a sound device.
+// still playing while the other copies play on; fromStart 0 leaves such a buffer
+// playing. Returns 0, or -1 for an unknown handle, an unknown type or without a
+// sound device.
 int PlaySoundHandle(SoundHandle sound, int type, int fromStart);
 
 // Stops every playing copy of the sound. Returns 0, or -1 for an unknown handle.
@@ -131,7 +133,7 @@ int IsSoundPlaying(SoundHandle sound);
 
 // Fills KeyStateSize bytes indexed by scan code: 1 held, 0 not. A key pressed and
 // released since the previous read still reads as held once; key repeat changes
-// nothing. Waits while inactive. Returns 0.
+// nothing. Waits while inactive. Returns 0 (-1 for a null buffer).
 int ReadKeyboardState(uint8_t* buffer);
 
 // With kinds AllInputKinds: the lowest held key's scan code (Caps Lock, Kana and
