@@ -1,8 +1,13 @@
 // Start-up, the scene loop, the play frame and shut-down of the game record.
 #include "game/game.h"
 
+#include "game/actor_set.h"
+#include "game/actors/acter.h"
 #include "game/hud.h"
+#include "game/result.h"
 #include "game/rules.h"
+#include "game/title.h"
+#include "platform/platform.h"
 
 int32_t frameCount = 0;
 int32_t lastClock = 0;
@@ -34,8 +39,8 @@ void InitGame(Game* game) {
   game->keyInput->controller = game->actorSet->player;
   InitWrapList(game->wrapList, game->actorSet, game->imageTable);
   InitResult(game->resultScreen, game->imageTable, game->scoreBoard, game->soundList);
-  game->resultKind = Failed;
-  game->scene = Title;
+  game->resultKind = ResultKind::Failed;
+  game->scene = Scene::Title;
 }
 
 void RunPlayFrame(Game* game) {
@@ -50,14 +55,14 @@ void RunPlayFrame(Game* game) {
   // 3. Rules step: acts on the touches found in the previous frame.
   const RoundOutcome outcome = StepRules(game->actorSet);
   // 4. Outcome; a won round wins over a time-up. The frame still runs to its end.
-  if (outcome != RoundGoesOn || timeUp) {
-    game->scene = Result;
+  if (outcome != RoundOutcome::RoundGoesOn || timeUp) {
+    game->scene = Scene::Result;
   }
-  if (outcome == RoundFailed || timeUp) {
-    game->resultKind = Failed;
+  if (outcome == RoundOutcome::RoundFailed || timeUp) {
+    game->resultKind = ResultKind::Failed;
   }
-  if (outcome == RoundCleared) {
-    game->resultKind = Cleared;
+  if (outcome == RoundOutcome::RoundCleared) {
+    game->resultKind = ResultKind::Cleared;
   }
   // 5. and 6. The keys, handed to the current player.
   ReadKeyboardState(game->keyInput->keyState);
@@ -85,8 +90,8 @@ void RunPlayFrame(Game* game) {
   const int32_t now = GetClockMilliseconds();
   const int32_t spent =
       static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(lastClock));
-  const int32_t wait =
-      static_cast<int32_t>(static_cast<uint32_t>(kFrameMilliseconds) - static_cast<uint32_t>(spent));
+  const int32_t wait = static_cast<int32_t>(static_cast<uint32_t>(kFrameMilliseconds) -
+                                            static_cast<uint32_t>(spent));
   if (wait > 0) {
     Sleep(wait);
   }
@@ -94,21 +99,21 @@ void RunPlayFrame(Game* game) {
 }
 
 void RunGame(Game* game) {
-  game->scene = Title;
+  game->scene = Scene::Title;
   for (;;) {
-    if (game->scene == Title) {
+    if (game->scene == Scene::Title) {
       game->titleScreen = new TitleScreen();
       InitTitle(game->titleScreen, game->imageTable, game->soundList);
       RunTitle(game->titleScreen);
-      game->scene = Play;
+      game->scene = Scene::Play;
       delete game->titleScreen;
       game->titleScreen = nullptr;
       PlaySoundHandle((*game->soundList)[kPlayMusic], PlayLooping, 1);
     }
-    if (game->scene == Play) {
+    if (game->scene == Scene::Play) {
       RunPlayFrame(game);
     }
-    if (game->scene == Result) {
+    if (game->scene == Scene::Result) {
       StopSoundHandle((*game->soundList)[kPlayMusic]);
       RunResult(game->resultScreen, game->resultKind);
       ResetScoreBoard(game->scoreBoard, game->imageTable);
@@ -116,7 +121,7 @@ void RunGame(Game* game) {
       CreateActors(game->actorSet, game->imageTable, game->soundList, game->scoreBoard);
       game->keyInput->controller = game->actorSet->player;
       InitWrapList(game->wrapList, game->actorSet, game->imageTable);
-      game->scene = Title;
+      game->scene = Scene::Title;
     }
     if (ProcessMessage() == -1) {
       return;

@@ -4,31 +4,13 @@
 
 #include <cstdint>
 
-#include "game/actor_set.h"
 #include "game/assets.h"
-#include "game/result.h"
-#include "game/title.h"
-#include "game/actors/acter.h"
-#include "platform/platform.h"
+#include "game/records.h"
 
-enum Scene : int32_t { Title = 0, Play = 1, Result = 2 };
-
-enum ResultKind : int32_t { Failed = 0, Cleared = 1 };
-
-// The keyboard as the play frame hands it on: the key bytes of this frame and the
-// controller (the current round's player) that receives them.
-struct KeyInput {
-  uint8_t keyState[KeyStateSize];
-  C_Ctrler* controller;
-};
-
-struct ScoreBoard {
-  int32_t score;
-  int32_t elapsed;  // time units of kFramesPerTimeUnit play frames
-  int32_t lives;
-  ColorValue textColor;
-  ImageHandle heartImage;
-};
+struct ActorSet;
+struct ResultScreen;
+struct TitleScreen;
+struct WrapList;
 
 struct Game {
   TitleScreen* titleScreen;  // only while a title scene runs
@@ -43,9 +25,6 @@ struct Game {
   Scene scene;
 };
 
-constexpr int32_t kFramesPerTimeUnit = 61;  // frameCount runs 0 to 60
-constexpr int32_t kRoundTimeUnits = 100;    // the round is up when elapsed passes this
-constexpr int32_t kStartLives = 3;
 constexpr int32_t kFrameMilliseconds = 16;  // play frames are at least this far apart
 
 // Play frames since the current time unit began, and the clock at the end of the

@@ -1,7 +1,6 @@
 // The result scene. For now it ends at once and the game goes back to the title.
 #include "game/result.h"
 
-#include "game/game.h"
 #include "platform/platform.h"
 
 void InitResult(ResultScreen* resultScreen, const ImageTable* imageTable, ScoreBoard* scoreBoard,
@@ -19,10 +18,10 @@ void InitResult(ResultScreen* resultScreen, const ImageTable* imageTable, ScoreB
   resultScreen->resultMusic.push_back((*soundList)[kResultFailedMusic]);
   resultScreen->white = MakeColor(255, 255, 255);
   resultScreen->black = MakeColor(0, 0, 0);
-  resultScreen->kind = Failed;
+  resultScreen->kind = ResultKind::Failed;
 }
 
-int RunResult(ResultScreen* resultScreen, int32_t resultKind) {
+int RunResult(ResultScreen* resultScreen, ResultKind resultKind) {
   resultScreen->kind = resultKind;
   return 0;
 }

@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "game/assets.h"
-
-struct ScoreBoard;
+#include "game/records.h"
 
 struct ResultScreen {
   ScoreBoard* scoreBoard;
-  int32_t kind;  // a ResultKind
+  ResultKind kind;
   int32_t score;
   int32_t remaining;
   int32_t lives;
@@ -32,4 +31,4 @@ void InitResult(ResultScreen* resultScreen, const ImageTable* imageTable, ScoreB
                 const SoundList* soundList);
 
 // 1 when the window was closed during the animation, else 0.
-int RunResult(ResultScreen* resultScreen, int32_t resultKind);
+int RunResult(ResultScreen* resultScreen, ResultKind resultKind);

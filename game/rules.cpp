@@ -10,4 +10,4 @@ void HitTestLions(ActorSet*) {}
 
 void HitTestFemale(ActorSet*) {}
 
-RoundOutcome StepRules(ActorSet*) { return RoundGoesOn; }
+RoundOutcome StepRules(ActorSet*) { return RoundOutcome::RoundGoesOn; }

@@ -2,11 +2,9 @@
 // them at the start of the next frame.
 #pragma once
 
-#include <cstdint>
+#include "game/records.h"
 
 struct ActorSet;
-
-enum RoundOutcome : int32_t { RoundGoesOn = 0, RoundFailed = 1, RoundCleared = 2 };
 
 void HitTestGrass(ActorSet* actorSet);
 void HitTestLions(ActorSet* actorSet);

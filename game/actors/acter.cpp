@@ -3,6 +3,7 @@
 #include "game/actors/acter.h"
 
 #include "game/actor_set.h"
+#include "game/actors/aim.h"
 #include "game/assets.h"
 
 void C_Acter::Show(int) {
@@ -25,7 +26,25 @@ void C_Acter::ApplyWrap() {
   bottom = y + kSpriteSize;
 }
 
+int32_t C_Acter::GetQuadrant() const { return QuadrantOf(x, y); }
+
 void C_Ctrler::ApplyInput(KeyInput*) {}
+
+void DrawWithWrapCopies(const C_Acter* actor, ImageHandle picture, bool asStored) {
+  auto draw = asStored ? DrawImage : DrawImageMirrored;
+  const int32_t x = actor->x;
+  const int32_t y = actor->y;
+  draw(x, y, picture, 1);
+  if (actor->wrapX == WrapStraddle) {
+    draw(x - kFieldWidth, y, picture, 1);
+  }
+  if (actor->wrapY == WrapStraddle) {
+    draw(x, y - kFieldHeight, picture, 1);
+  }
+  if (actor->wrapX == WrapStraddle && actor->wrapY == WrapStraddle) {
+    draw(x - kFieldWidth, y - kFieldHeight, picture, 1);
+  }
+}
 
 void SetWrapFlag(int32_t position, int32_t fieldSize, int32_t* flag) {
   if (position > fieldSize) {

@@ -33,6 +33,9 @@ class C_Acter {
   // and refreshes its touch box.
   void ApplyWrap();
 
+  // The Quadrant (game/actors/aim.h) of the actor's position.
+  int32_t GetQuadrant() const;
+
   int32_t x;
   int32_t y;
   int32_t right;   // x + 32, not included
@@ -60,6 +63,12 @@ struct WrapList {
 
 void InitWrapList(WrapList* wrapList, const ActorSet* actorSet, const ImageTable* imageTable);
 void UpdateWrapFlags(WrapList* wrapList);
+
+// The draw pattern every actor's Draw ends with: the picture at (x, y), then one
+// field size back for each axis whose flag is WrapStraddle, in the order
+// (x - 640, y), (x, y - 430), (x - 640, y - 430); always with transparent 1,
+// through DrawImage when asStored and DrawImageMirrored otherwise.
+void DrawWithWrapCopies(const C_Acter* actor, ImageHandle picture, bool asStored);
 
 // The flag rule for one axis of field size fieldSize; leaves the flag alone for a
 // position wholly inside.

@@ -1,8 +1,7 @@
 // A grass. For now no grass comes onto the field.
 #include "game/actors/grass.h"
 
-void C_Grass::Init(const ImageTable* imageTable, const SoundList* soundList,
-                   ScoreBoard* board) {
+void C_Grass::Init(const ImageTable* imageTable, const SoundList* soundList, ScoreBoard* board) {
   image[0] = imageTable->image[kGrassImage];
   image[1] = -1;
   image[2] = -1;

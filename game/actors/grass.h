@@ -5,12 +5,7 @@
 
 #include "game/actors/acter.h"
 #include "game/assets.h"
-
-struct ScoreBoard;
-
-namespace GrassState {
-enum : int32_t { Absent = 0, Present = 1 };
-}
+#include "game/records.h"
 
 class C_Grass final : public C_Acter {
  public:

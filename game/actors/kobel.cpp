@@ -1,8 +1,7 @@
 // The player. For now it stands at its start place: no steering, no hits.
 #include "game/actors/kobel.h"
 
-void C_Kobel::Init(const ImageTable* imageTable, const SoundList* soundList,
-                   ScoreBoard* board) {
+void C_Kobel::Init(const ImageTable* imageTable, const SoundList* soundList, ScoreBoard* board) {
   image[0] = imageTable->image[kKobelImage];
   image[1] = imageTable->image[kKobelDImage];
   image[2] = -1;

@@ -1,16 +1,11 @@
-// The player: steered by the arrow keys, hurt by hunting lions.
+// The player: steered by the arrow keys, hurt by hunting lions, blinking after a hit.
 #pragma once
 
 #include <cstdint>
 
 #include "game/actors/acter.h"
 #include "game/assets.h"
-
-struct ScoreBoard;
-
-namespace PlayerState {
-enum : int32_t { Hurt = 0, Normal = 1, Recovering = 2 };
-}
+#include "game/records.h"
 
 constexpr int32_t kPlayerStartX = 320;
 constexpr int32_t kPlayerStartY = 215;

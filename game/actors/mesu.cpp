@@ -22,3 +22,9 @@ void C_Mesu::Init(const ImageTable* imageTable, const SoundList* soundList, C_Ko
 void C_Mesu::Update() {}
 
 void C_Mesu::Draw() {}
+
+void C_Mesu::Spawn() {}
+
+int32_t C_Mesu::ChooseTarget(int32_t) { return 0; }
+
+void C_Mesu::SetVelocity(int32_t) {}

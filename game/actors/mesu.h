@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "game/actors/acter.h"
-#include "game/actors/leo.h"
+#include "game/actors/aim.h"
 #include "game/assets.h"
+#include "game/records.h"
 
 class C_Kobel;
-struct ScoreBoard;
-
-namespace FemaleState {
-enum : int32_t { Absent = 0, Present = 1 };
-}
 
 class C_Mesu final : public C_Acter {
  public:
@@ -21,11 +17,15 @@ class C_Mesu final : public C_Acter {
   void Update() override;
   void Draw() override;
 
+  void Spawn();
+  int32_t ChooseTarget(int32_t quadrant);
+  void SetVelocity(int32_t index);
+
   SoundList sounds;  // [0] reached
   C_Kobel* target;
   ScoreBoard* scoreBoard;
   double speed;
-  AimCandidate candidates[4];
+  AimCandidate candidates[kAimCandidateCount];
   int32_t counter;
   int32_t vx;
   int32_t vy;

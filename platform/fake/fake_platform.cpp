@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <set>
 
 namespace fake {
@@ -24,11 +26,26 @@ struct State {
   int images = 0;
   int sounds = 0;
   std::set<SoundHandle> looping;
+  std::mt19937 generator;  // for draws past the end of a script that may run out
 };
 
 State& state() {
   static State s;
   return s;
+}
+
+std::function<void(const std::string&)>& faultHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+void Fault(const std::string& reason) {
+  if (faultHandler()) {
+    faultHandler()(reason);
+    return;
+  }
+  std::fprintf(stderr, "fake platform: %s\n", reason.c_str());
+  std::abort();
 }
 
 void Record(std::string name, std::vector<long long> args, std::string text = {}) {
@@ -72,10 +89,15 @@ std::string Call::ToString() const {
   return out;
 }
 
+void SetFaultHandler(std::function<void(const std::string& reason)> handler) {
+  faultHandler() = std::move(handler);
+}
+
 void Reset(const Script& script) {
   state() = State{};
   state().script = script;
   state().now = static_cast<uint32_t>(script.clockStart);
+  state().generator.seed(script.randomSeed);
 }
 
 Script& CurrentScript() { return state().script; }
@@ -272,12 +294,23 @@ int WaitMilliseconds(int ms) {
 
 int GetRandomUpTo(int n) {
   Record("GetRandomUpTo", {n});
+  const int top = n > 0 ? n : 0;
   auto& numbers = state().script.randomNumbers;
   if (numbers.empty()) {
-    return 0;
+    if (!state().script.randomMayRunOut) {
+      fake::Fault("GetRandomUpTo(" + std::to_string(n) + "): the script's random numbers ran out");
+      return 0;
+    }
+    std::uniform_int_distribution<int> draw(0, top);
+    return draw(state().generator);
   }
   const int value = numbers.front();
   numbers.pop_front();
+  if (value < 0 || value > top) {
+    fake::Fault("GetRandomUpTo(" + std::to_string(n) + "): scripted value " +
+                std::to_string(value) + " is outside 0 to " + std::to_string(top));
+    return 0;
+  }
   return value;
 }
 

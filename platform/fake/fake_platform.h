@@ -20,7 +20,8 @@ struct Call {
   std::vector<long long> args;
   std::string text;
 
-  // "DrawImage(0,0,1,0)", "LoadImageFile(./img/Kobel.bmp,0)", "DrawFormattedText(20,440,16777215,<text>)"
+  // "DrawImage(0,0,1,0)", "LoadImageFile(./img/Kobel.bmp,0)",
+  // "DrawFormattedText(20,440,16777215,<text>)"
   std::string ToString() const;
 };
 
@@ -37,8 +38,12 @@ struct Script {
   // Asked after every recorded call: true closes the window from then on.
   std::function<bool(const Call& call)> closeAfter;
 
-  // Random numbers handed out in turn; when they run out, GetRandomUpTo gives 0.
+  // Random numbers handed out in turn. A scripted value outside 0 to n is a fault
+  // of the test. So is a script that runs out, unless randomMayRunOut: then the
+  // draws go on from a generator seeded with randomSeed, uniform in 0 to n.
   std::deque<int> randomNumbers;
+  bool randomMayRunOut = false;
+  uint32_t randomSeed = 1;
 
   // Paths whose loads fail (-1); every other load gets the next handle, from 0.
   std::vector<std::string> missingFiles;
@@ -48,6 +53,12 @@ struct Script {
   int32_t clockStart = 0;
   int workPerPresent = 0;
 };
+
+// What the fake does with a fault of the test's script (a random value out of
+// range, a script that ran out). The default prints the reason and aborts, which
+// fails the test that runs; a test binary can install one that reports the fault
+// to its framework instead. It survives Reset.
+void SetFaultHandler(std::function<void(const std::string& reason)> handler);
 
 // Clears the record, the clock and the window state and installs a new script.
 void Reset(const Script& script = Script());

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/actor_set.h"
+#include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
 
 const std::vector<std::string> kImageFiles = {
-    "./img/Kobel.bmp", "./img/Back.bmp",  "./img/Leo.bmp",   "./img/Leo2.bmp",
+    "./img/Kobel.bmp", "./img/Back.bmp",   "./img/Leo.bmp",   "./img/Leo2.bmp",
     "./img/LeoD.bmp",  "./img/KobelD.bmp", "./img/Grass.bmp", "./img/Mesu.bmp",
-    "./img/Title.bmp", "./img/Heart.bmp", "./img/Cong.bmp"};
+    "./img/Title.bmp", "./img/Heart.bmp",  "./img/Cong.bmp"};
 const std::vector<std::string> kSoundFiles = {
     "./wav/Hit.wav",      "./wav/Get.wav",     "./wav/Res.wav",
     "./wav/Mesu.wav",     "./wav/Start.wav",   "./wav/Result_C.wav",
@@ -31,6 +33,7 @@ class StartUpLoads : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(StartUpLoads, TablesHoldEveryEntryInLoadOrder) {
   fake::Script script;
   script.missingFiles = GetParam().missing;
+  script.randomMayRunOut = true;
   fake::Reset(script);
   Game game{};
   InitGame(&game);
@@ -72,31 +75,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadCase{"AllPresent", {}},
                       LoadCase{"HeartAndStartMissing", {"./img/Heart.bmp", "./wav/Start.wav"}},
                       LoadCase{"FirstAndLastMissing",
-                               {"./img/Kobel.bmp", "./img/Cong.bmp", "./wav/Hit.wav", "./wav/KobelBG.wav"}},
+                               {"./img/Kobel.bmp", "./img/Cong.bmp", "./wav/Hit.wav",
+                                "./wav/KobelBG.wav"}},
                       LoadCase{"EverySoundMissing", kSoundFiles}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(PlayFrameBackground, DrawnOpaqueAtTheOriginOverTheClearEveryFrame) {
-  fake::Reset();
+  fake::Script quiet;
+  quiet.randomMayRunOut = true;
+  fake::Reset(quiet);
   frameCount = 0;
   lastClock = 0;
   Game game{};
   InitGame(&game);
-  game.scene = Play;
+  game.scene = Scene::Play;
   RunPlayFrame(&game);
   RunPlayFrame(&game);
   const auto draws = fake::CallStrings({"ClearDrawTarget", "DrawImage"});
   // The loading screen's clear, then clear + background in each frame.
   ASSERT_GE(draws.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(draws.end() - 4, draws.end()),
-            (std::vector<std::string>{"ClearDrawTarget()", "DrawImage(0,0,1,0)", "ClearDrawTarget()",
-                                      "DrawImage(0,0,1,0)"}));
+            (std::vector<std::string>{"ClearDrawTarget()", "DrawImage(0,0,1,0)",
+                                      "ClearDrawTarget()", "DrawImage(0,0,1,0)"}));
   FreeGame(&game);
 }
 
 TEST(PlayMusic, StartsWhenTheTitleEndsAndStopsWhenTheResultBegins) {
   fake::Script script;
   script.anyInput = [](int) { return 30; };
+  script.randomMayRunOut = true;
   int stops = 0;
   script.closeAfter = [&](const fake::Call& call) {
     stops += call.name == "StopSoundHandle";

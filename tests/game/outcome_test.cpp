@@ -4,12 +4,14 @@
 
 #include <ostream>
 
+#include "game/actor_set.h"
+#include "game/actors/acter.h"
 #include "game/game.h"
 #include "game/rules.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
-RoundOutcome scriptedOutcome = RoundGoesOn;
+RoundOutcome scriptedOutcome = RoundOutcome::RoundGoesOn;
 int rulesSteps = 0;
 }  // namespace
 
@@ -42,12 +44,13 @@ TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
   const OutcomeCase c = GetParam();
   fake::Script script;
   script.clockStart = 100000;
+  script.randomMayRunOut = true;
   fake::Reset(script);
   frameCount = 0;
   lastClock = 0;
   Game game{};
   InitGame(&game);
-  game.scene = Play;
+  game.scene = Scene::Play;
   game.resultKind = kUntouched;
   if (c.timeUp) {
     // This frame's tick completes unit 101.
@@ -69,12 +72,16 @@ TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOutcome, PlayFrameOutcome,
-    ::testing::Values(OutcomeCase{"GoesOn", false, RoundGoesOn, Play, kUntouched},
-                      OutcomeCase{"Failed", false, RoundFailed, Result, Failed},
-                      OutcomeCase{"Cleared", false, RoundCleared, Result, Cleared},
-                      OutcomeCase{"TimeUp", true, RoundGoesOn, Result, Failed},
-                      OutcomeCase{"TimeUpAndFailed", true, RoundFailed, Result, Failed},
-                      OutcomeCase{"TimeUpButCleared", true, RoundCleared, Result, Cleared}),
+    ::testing::Values(
+        OutcomeCase{"GoesOn", false, RoundOutcome::RoundGoesOn, Scene::Play, kUntouched},
+        OutcomeCase{"Failed", false, RoundOutcome::RoundFailed, Scene::Result, ResultKind::Failed},
+        OutcomeCase{"Cleared", false, RoundOutcome::RoundCleared, Scene::Result,
+                    ResultKind::Cleared},
+        OutcomeCase{"TimeUp", true, RoundOutcome::RoundGoesOn, Scene::Result, ResultKind::Failed},
+        OutcomeCase{"TimeUpAndFailed", true, RoundOutcome::RoundFailed, Scene::Result,
+                    ResultKind::Failed},
+        OutcomeCase{"TimeUpButCleared", true, RoundOutcome::RoundCleared, Scene::Result,
+                    ResultKind::Cleared}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

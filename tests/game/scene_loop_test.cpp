@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/actor_set.h"
+#include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
 
@@ -24,6 +26,7 @@ class SceneLoopTest : public ::testing::Test {
     script.clockStart = kBootClock;
     script.workPerPresent = 5;
     script.anyInput = [](int) { return 30; };  // a key is held: the title ends at once
+    script.randomMayRunOut = true;
   }
 
   void TearDown() override {
@@ -152,16 +155,15 @@ TEST_F(SceneLoopTest, TitleAndFirstPlayFrameRunInOnePass) {
 
 TEST_F(SceneLoopTest, PlayFrameRunsItsStepsInOrder) {
   MakeGame();
-  game.scene = Play;
+  game.scene = Scene::Play;
   fake::Reset(script);
   RunPlayFrame(&game);
   RunPlayFrame(&game);
   const auto calls = fake::CallStrings({"ReadKeyboardState", "ClearDrawTarget", "DrawImage",
                                         "PresentBackBuffer", "GetClockMilliseconds", "Sleep"});
   const std::vector<std::string> frame = {
-      "ReadKeyboardState()", "ClearDrawTarget()",       "DrawImage(0,0,1,0)",
-      "PresentBackBuffer()", "GetClockMilliseconds()",  "Sleep(11)",
-      "GetClockMilliseconds()"};
+      "ReadKeyboardState()",    "ClearDrawTarget()", "DrawImage(0,0,1,0)",    "PresentBackBuffer()",
+      "GetClockMilliseconds()", "Sleep(11)",         "GetClockMilliseconds()"};
   ASSERT_GE(calls.size(), frame.size() + 1);
   // The second frame, whole: its work took 5 ms, so it sleeps 11.
   const std::vector<std::string> second(calls.end() - static_cast<long>(frame.size()), calls.end());
@@ -183,7 +185,8 @@ TEST_F(SceneLoopTest, PacingSleepsTheRestOfSixteenMilliseconds) {
       {5, INT32_MAX - 30, {"Sleep(11)", "Sleep(11)", "Sleep(11)"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("work " + std::to_string(c.work) + " ms from clock " + std::to_string(c.clockStart));
+    SCOPED_TRACE("work " + std::to_string(c.work) + " ms from clock " +
+                 std::to_string(c.clockStart));
     frameCount = 0;
     lastClock = 0;
     script.workPerPresent = c.work;
@@ -191,7 +194,7 @@ TEST_F(SceneLoopTest, PacingSleepsTheRestOfSixteenMilliseconds) {
     fake::Reset(script);
     Game g{};
     InitGame(&g);
-    g.scene = Play;
+    g.scene = Scene::Play;
     RunPlayFrame(&g);  // the run's first play frame: lastClock is still 0
     EXPECT_EQ(fake::CountCalls("Sleep"), 0);
     for (int i = 0; i < 3; ++i) {
@@ -204,7 +207,7 @@ TEST_F(SceneLoopTest, PacingSleepsTheRestOfSixteenMilliseconds) {
 
 TEST_F(SceneLoopTest, PacingMeasuresFromTheClockReadAfterTheSleep) {
   MakeGame();
-  game.scene = Play;
+  game.scene = Scene::Play;
   RunPlayFrame(&game);
   RunPlayFrame(&game);
   EXPECT_EQ(lastClock, fake::Now());
@@ -231,19 +234,19 @@ TEST_F(SceneLoopTest, FirstPlayFrameOfALaterRoundDoesNotSleep) {
 
 TEST_F(SceneLoopTest, TimeIsUpInTheRoundsFrame6161AndThatFrameRunsToItsEnd) {
   MakeGame();
-  game.scene = Play;
+  game.scene = Scene::Play;
   int frames = 0;
-  while (game.scene == Play && frames < 10000) {
+  while (game.scene == Scene::Play && frames < 10000) {
     RunPlayFrame(&game);
     ++frames;
     if (frames == kFramesOfFirstRound - 1) {
       EXPECT_EQ(game.scoreBoard->elapsed, 100);
-      EXPECT_EQ(game.scene, Play);
+      EXPECT_EQ(game.scene, Scene::Play);
     }
   }
   EXPECT_EQ(frames, kFramesOfFirstRound);
-  EXPECT_EQ(game.scene, Result);
-  EXPECT_EQ(game.resultKind, Failed);
+  EXPECT_EQ(game.scene, Scene::Result);
+  EXPECT_EQ(game.resultKind, ResultKind::Failed);
   EXPECT_EQ(game.scoreBoard->elapsed, 101);
   EXPECT_EQ(frameCount, 0);
   // The ending frame still read the keys, drew, presented and paced.
@@ -263,9 +266,9 @@ TEST_F(SceneLoopTest, LaterRoundStartsWithTheFrameCountThePreviousLeft) {
     SCOPED_TRACE(c.startCount);
     MakeGame();
     frameCount = c.startCount;
-    game.scene = Play;
+    game.scene = Scene::Play;
     int frames = 0;
-    while (game.scene == Play && frames < 10000) {
+    while (game.scene == Scene::Play && frames < 10000) {
       RunPlayFrame(&game);
       ++frames;
     }
@@ -300,7 +303,7 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
   EXPECT_LT(passes[passes.size() - 2], frames.back());
   EXPECT_LT(stops[0], passes.back());
   // After the result scene: a fresh score board and a fresh round, wired up.
-  EXPECT_EQ(game.scene, Title);
+  EXPECT_EQ(game.scene, Scene::Title);
   EXPECT_EQ(game.scoreBoard->score, 0);
   EXPECT_EQ(game.scoreBoard->lives, 3);
   EXPECT_EQ(game.scoreBoard->elapsed, 0);
@@ -316,7 +319,7 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
 
 TEST_F(SceneLoopTest, ScoreBoardStartsFreshAtStartUp) {
   MakeGame();
-  EXPECT_EQ(game.scene, Title);
+  EXPECT_EQ(game.scene, Scene::Title);
   EXPECT_EQ(game.scoreBoard->score, 0);
   EXPECT_EQ(game.scoreBoard->lives, 3);
   EXPECT_EQ(game.scoreBoard->elapsed, 0);
@@ -333,7 +336,9 @@ TEST_F(SceneLoopTest, SameScriptGivesTheSameCalls) {
     fake::Script s = script;
     s.randomNumbers = {5, 900, 17, 0, 1000, 3, 44, 512, 8, 77, 600, 2};
     s.keys = [](int n, uint8_t* keys) { keys[ScanLeft] = n % 7 < 3; };
-    s.closeAfter = [](const fake::Call& call) { return call.name == "Sleep" && fake::Now() > kBootClock + 3000; };
+    s.closeAfter = [](const fake::Call& call) {
+      return call.name == "Sleep" && fake::Now() > kBootClock + 3000;
+    };
     fake::Reset(s);
     WinMain(nullptr, nullptr, nullptr, 1);
     return fake::CallStrings();
