@@ -104,6 +104,8 @@ Script& CurrentScript() { return state().script; }
 
 const std::vector<Call>& Calls() { return state().calls; }
 
+void ClearCalls() { state().calls.clear(); }
+
 std::vector<std::string> CallStrings(const std::vector<std::string>& names) {
   std::vector<std::string> out;
   for (const Call& call : state().calls) {

@@ -68,6 +68,9 @@ Script& CurrentScript();
 
 const std::vector<Call>& Calls();
 
+// Forgets the calls recorded so far (the script, clock, window and handles stay).
+void ClearCalls();
+
 // The recorded calls as strings, optionally only those with the given names.
 std::vector<std::string> CallStrings(const std::vector<std::string>& names = {});
 
