@@ -3,5 +3,9 @@
 
 struct ScoreBoard;
 
+// Draws and presents the loading screen: black, with a white line of text.
 void ShowLoading();
+
+// Draws the band below the field (score, time left, one heart per life) into the
+// back buffer without presenting it.
 void DrawHud(const ScoreBoard* scoreBoard);

@@ -48,9 +48,10 @@ void Fault(const std::string& reason) {
   std::abort();
 }
 
-void Record(std::string name, std::vector<long long> args, std::string text = {}) {
+void Record(std::string name, std::vector<long long> args, std::string text = {},
+            std::string format = {}) {
   State& s = state();
-  s.calls.push_back(Call{std::move(name), std::move(args), std::move(text)});
+  s.calls.push_back(Call{std::move(name), std::move(args), std::move(text), std::move(format)});
   if (!s.closed && s.script.closeAfter && s.script.closeAfter(s.calls.back())) {
     s.closed = true;
   }
@@ -196,7 +197,7 @@ int DrawFormattedText(int x, int y, ColorValue color, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  Record("DrawFormattedText", {x, y, color}, text);
+  Record("DrawFormattedText", {x, y, color}, text, format);
   return 0;
 }
 

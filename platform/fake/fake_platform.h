@@ -19,6 +19,8 @@ struct Call {
   std::string name;
   std::vector<long long> args;
   std::string text;
+  // For DrawFormattedText, the format as the caller passed it (not in ToString).
+  std::string format;
 
   // "DrawImage(0,0,1,0)", "LoadImageFile(./img/Kobel.bmp,0)",
   // "DrawFormattedText(20,440,16777215,<text>)"
