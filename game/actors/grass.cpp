@@ -1,4 +1,5 @@
-// A grass. For now no grass comes onto the field.
+// A grass: lies still where a leaving lion dropped it until the player picks it
+// up; the pool of twenty is used again and again.
 #include "game/actors/grass.h"
 
 void C_Grass::Init(const ImageTable* imageTable, const SoundList* soundList, ScoreBoard* board) {
@@ -17,6 +18,14 @@ void C_Grass::Init(const ImageTable* imageTable, const SoundList* soundList, Sco
   scoreBoard = board;
 }
 
-void C_Grass::Update() {}
+// Its flags are only ever 0 or 1, so the wrap never moves it: this only gives a
+// grass dropped in this frame's rules step its box before the touch tests.
+void C_Grass::Update() { ApplyWrap(); }
 
-void C_Grass::Draw() {}
+// Drawn by its state alone, never mirrored.
+void C_Grass::Draw() {
+  if (state == GrassState::Absent) {
+    return;
+  }
+  DrawWithWrapCopies(this, image[0], true);
+}

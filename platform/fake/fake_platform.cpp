@@ -299,16 +299,19 @@ int GetRandomUpTo(int n) {
   Record("GetRandomUpTo", {n});
   const int top = n > 0 ? n : 0;
   auto& numbers = state().script.randomNumbers;
-  if (numbers.empty()) {
-    if (!state().script.randomMayRunOut) {
-      fake::Fault("GetRandomUpTo(" + std::to_string(n) + "): the script's random numbers ran out");
-      return 0;
-    }
+  int value = 0;
+  if (!numbers.empty()) {
+    value = numbers.front();
+    numbers.pop_front();
+  } else if (state().script.randomFunction) {
+    value = state().script.randomFunction(n);
+  } else if (state().script.randomMayRunOut) {
     std::uniform_int_distribution<int> draw(0, top);
     return draw(state().generator);
+  } else {
+    fake::Fault("GetRandomUpTo(" + std::to_string(n) + "): the script's random numbers ran out");
+    return 0;
   }
-  const int value = numbers.front();
-  numbers.pop_front();
   if (value < 0 || value > top) {
     fake::Fault("GetRandomUpTo(" + std::to_string(n) + "): scripted value " +
                 std::to_string(value) + " is outside 0 to " + std::to_string(top));

@@ -46,6 +46,9 @@ struct Script {
   std::deque<int> randomNumbers;
   bool randomMayRunOut = false;
   uint32_t randomSeed = 1;
+  // Asked for every draw once randomNumbers have run out, before the seeded
+  // generator is; its value for n must lie in 0 to n, as a scripted one must.
+  std::function<int(int n)> randomFunction;
 
   // Paths whose loads fail (-1); every other load gets the next handle, from 0.
   std::vector<std::string> missingFiles;

@@ -9,6 +9,7 @@
 #include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/game/harmless_lions.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PlayFrameBackground, DrawnOpaqueAtTheOriginOverTheClearEveryFrame) {
   fake::Script quiet;
-  quiet.randomMayRunOut = true;
+  quiet.randomFunction = HarmlessLions();  // no lion comes on in these two frames
   fake::Reset(quiet);
   frameCount = 0;
   lastClock = 0;

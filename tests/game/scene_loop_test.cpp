@@ -10,6 +10,7 @@
 #include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/game/harmless_lions.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ class SceneLoopTest : public ::testing::Test {
     script.clockStart = kBootClock;
     script.workPerPresent = 5;
     script.anyInput = [](int) { return 30; };  // a key is held: the title ends at once
-    script.randomMayRunOut = true;
+    // Lions come and go, but never reach the player, who stands still: every round
+    // runs to its time.
+    script.randomFunction = HarmlessLions();
   }
 
   void TearDown() override {
@@ -119,8 +122,7 @@ TEST_P(CloseDuringScene, PassFinishesAndProgramExitsWithZero) {
   fake::Reset(script);
   EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 1), 0);
   EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), c.expectedPlayFrames);
-  const auto draws = fake::CallStrings({"GetRandomUpTo"});
-  EXPECT_EQ(static_cast<int>(std::count(draws.begin(), draws.end(), "GetRandomUpTo(1000)")),
+  EXPECT_EQ(CountLionCountdownDraws(fake::CallStrings({"GetRandomUpTo"})),
             10 * c.expectedActorSets);
   EXPECT_EQ(fake::CallStrings().back(), "ShutDownLibrary()");
   EXPECT_EQ(fake::CountCalls("ShutDownLibrary"), 1);
@@ -249,6 +251,11 @@ TEST_F(SceneLoopTest, TimeIsUpInTheRoundsFrame6161AndThatFrameRunsToItsEnd) {
   EXPECT_EQ(game.resultKind, ResultKind::Failed);
   EXPECT_EQ(game.scoreBoard->elapsed, 101);
   EXPECT_EQ(frameCount, 0);
+  // Lions came and went all the while (each spawn draws a speed), and none reached
+  // the player.
+  const auto draws = fake::CallStrings({"GetRandomUpTo"});
+  EXPECT_GT(std::count(draws.begin(), draws.end(), "GetRandomUpTo(30)"), 0);
+  EXPECT_EQ(game.scoreBoard->lives, 3);
   // The ending frame still read the keys, drew, presented and paced.
   const auto tail = fake::CallStrings();
   EXPECT_EQ(tail.back(), "GetClockMilliseconds()");
@@ -335,6 +342,8 @@ TEST_F(SceneLoopTest, SameScriptGivesTheSameCalls) {
     lastClock = 0;
     fake::Script s = script;
     s.randomNumbers = {5, 900, 17, 0, 1000, 3, 44, 512, 8, 77, 600, 2};
+    s.randomFunction = nullptr;  // then the seeded generator
+    s.randomMayRunOut = true;
     s.keys = [](int n, uint8_t* keys) { keys[ScanLeft] = n % 7 < 3; };
     s.closeAfter = [](const fake::Call& call) {
       return call.name == "Sleep" && fake::Now() > kBootClock + 3000;
