@@ -31,7 +31,6 @@ void CreateActors(ActorSet* actorSet, const ImageTable* imageTable, const SoundL
     lion->state = LionState::Absent;
     lion->timer = GetRandomUpTo(kLionCountdownMax);
     lion->visible = 0;
-    lion->touched = 0;
     lion->x = 0;
     lion->y = 0;
     lion->wrapX = WrapInside;
