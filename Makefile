@@ -1,8 +1,10 @@
 # Kobel: `make run` plays the game, `make test` runs every test. Each first installs
 # the Debian packages it needs that are missing (apt-get, through sudo when not root).
 
-BUILD_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev
-TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth xdotool x11-apps
+BUILD_PACKAGES := build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev \
+  libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev libx11-dev zlib1g-dev xvfb xauth xdotool x11-apps \
+  fonts-dejavu-core
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release

@@ -1,5 +1,6 @@
 // A play frame's drawing on the SDL layer under its headless driver: clear, the
-// opaque 640x480 background, 32 transparent sprites half of them mirrored, present.
+// opaque 640x480 background, 32 transparent sprites half of them mirrored, present;
+// and the frame's four texts, alone and over that picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,6 +47,32 @@ std::string WriteBmp(const char* name, int width, int height) {
   return path;
 }
 
+// The frame's picture: the background and 32 sprites, half of them mirrored.
+void DrawPlayPicture(ImageHandle back, ImageHandle sprite) {
+  ClearDrawTarget();
+  DrawImage(0, 0, back, 0);
+  for (int k = 0; k < 32; ++k) {
+    const int x = (k * 97) % 660 - 10;
+    const int y = (k * 61) % 450 - 10;
+    if (k % 2 == 0) {
+      DrawImage(x, y, sprite, 1);
+    } else {
+      DrawImageMirrored(x, y, sprite, 1);
+    }
+  }
+}
+
+// A frame's four texts, as the play screen's heads-up lines: happiness, time,
+// score and the round, in Shift-JIS, with numbers that change every frame.
+void DrawFourTexts(int frame) {
+  const ColorValue white = MakeColor(255, 255, 255);
+  // しあわせ　%d, じかん　%d, とくてん　%d, ラウンド　%d
+  DrawFormattedText(20, 440, white, "\x82\xb5\x82\xa0\x82\xed\x82\xb9\x81\x40%d", frame % 1000);
+  DrawFormattedText(220, 440, white, "\x82\xb6\x82\xa9\x82\xf1\x81\x40%d", 3600 - frame % 3600);
+  DrawFormattedText(420, 440, white, "\x82\xc6\x82\xad\x82\xc4\x82\xf1\x81\x40%d", frame * 10);
+  DrawFormattedText(20, 460, white, "\x83\x89\x83\x45\x83\x93\x83\x68\x81\x40%d", frame / 600 + 1);
+}
+
 }  // namespace
 
 static void BM_DrawPlayFrame(benchmark::State& state) {
@@ -60,19 +87,53 @@ static void BM_DrawPlayFrame(benchmark::State& state) {
   const ImageHandle back = LoadImageFile(WriteBmp("back", 640, 480).c_str(), 0);
   const ImageHandle sprite = LoadImageFile(WriteBmp("sprite", 32, 32).c_str(), 0);
   for (auto _ : state) {
-    ClearDrawTarget();
-    DrawImage(0, 0, back, 0);
-    for (int k = 0; k < 32; ++k) {
-      const int x = (k * 97) % 660 - 10;
-      const int y = (k * 61) % 450 - 10;
-      if (k % 2 == 0) {
-        DrawImage(x, y, sprite, 1);
-      } else {
-        DrawImageMirrored(x, y, sprite, 1);
-      }
-    }
+    DrawPlayPicture(back, sprite);
     PresentBackBuffer();
   }
   ShutDownLibrary();
 }
 BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMicrosecond);
+
+// The four texts alone, drawn into the back buffer (glyphs already cached after
+// the first iteration).
+static void BM_DrawFourTexts(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ChangeWindowMode(1);
+  if (InitializeLibrary() != 0) {
+    state.SkipWithError("the library did not start");
+    return;
+  }
+  SelectDrawTarget(BackBufferTarget);
+  if (DrawFormattedText(0, 0, MakeColor(255, 255, 255), "%d", 0) != 0) {
+    state.SkipWithError("no font");
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    DrawFourTexts(frame++);
+  }
+  ShutDownLibrary();
+}
+BENCHMARK(BM_DrawFourTexts)->Unit(benchmark::kMicrosecond);
+
+// The play frame of BM_DrawPlayFrame with the four texts drawn over it.
+static void BM_DrawPlayFrameWithTexts(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ChangeWindowMode(1);
+  if (InitializeLibrary() != 0) {
+    state.SkipWithError("the library did not start");
+    return;
+  }
+  SelectDrawTarget(BackBufferTarget);
+  const ImageHandle back = LoadImageFile(WriteBmp("back", 640, 480).c_str(), 0);
+  const ImageHandle sprite = LoadImageFile(WriteBmp("sprite", 32, 32).c_str(), 0);
+  int frame = 0;
+  for (auto _ : state) {
+    DrawPlayPicture(back, sprite);
+    DrawFourTexts(frame++);
+    PresentBackBuffer();
+  }
+  ShutDownLibrary();
+}
+BENCHMARK(BM_DrawPlayFrameWithTexts)->Unit(benchmark::kMicrosecond);

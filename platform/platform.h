@@ -94,10 +94,14 @@ int DrawImageMirrored(int x, int y, ImageHandle image, int transparent);
 // draws the one-pixel outline of the same box. Returns 0.
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int filled);
 
-// Formats printf-style into 1024 bytes (longer output is cut) and draws the text,
-// given in Shift-JIS, in the colour with its top-left corner at (x, y), in the
-// default font (fixed-pitch Japanese gothic, 16 pixels, not anti-aliased).
-// Returns 0, or -1 when no font is available.
+// Formats printf-style into a 1024-byte buffer (longer output is cut to 1023 bytes,
+// never inside a two-byte character) and draws the text, given in Shift-JIS, in the
+// colour with the top-left corner of its 16-pixel-high box at (x, y), clipped like
+// every draw, in the default font (fixed-pitch Japanese gothic, 16 pixels, weight
+// 600, not anti-aliased, no edge): 8 pixels a single-byte character, 16 a double-byte
+// one. Control characters take no room; a byte that starts no character leaves an
+// empty 8-pixel cell. Returns 0; -1 when no font is available (said once in the log)
+// or when the format fails (nothing is drawn).
 int DrawFormattedText(int x, int y, ColorValue color, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
