@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace screens {
 // The UTF-8 text in code page 932, as the game's compiled literals are.
 inline std::string Sjis(const std::string& utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (reinterpret_cast<intptr_t>(cd) == -1) {
     ADD_FAILURE() << "iconv cannot convert UTF-8 to CP932";
     return {};
   }

@@ -34,6 +34,7 @@ std::deque<int> GrassDraws() {
 
 std::vector<std::string> GrassCalls() {
   std::vector<std::string> calls;
+  calls.reserve(kTitleGrassCount);
   for (int k = 0; k < kTitleGrassCount; ++k) {
     calls.push_back("DrawImage(" + std::to_string(GrassXDraw(k)) + "," +
                     std::to_string(380 + GrassYDraw(k)) + ",6,1)");
