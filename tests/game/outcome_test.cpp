@@ -1,37 +1,33 @@
 // How the play frame ends a round for every outcome of the rules step, with and
-// without the time running out in the same frame. The rules step is scripted here.
+// without the time running out in the same frame. The real rules step decides,
+// from touches and lives set up by the test.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "game/actor_set.h"
 #include "game/actors/acter.h"
 #include "game/game.h"
-#include "game/rules.h"
 #include "platform/fake/fake_platform.h"
 
 namespace {
-RoundOutcome scriptedOutcome = RoundOutcome::RoundGoesOn;
-int rulesSteps = 0;
-}  // namespace
 
-void HitTestGrass(ActorSet*) {}
-void HitTestLions(ActorSet*) {}
-void HitTestFemale(ActorSet*) {}
-
-RoundOutcome StepRules(ActorSet*) {
-  ++rulesSteps;
-  return scriptedOutcome;
-}
-
-namespace {
+// What the test sets up before the frame so that the rules step returns an outcome.
+enum class Setup {
+  Nothing,        // no touch, lives left: the round goes on
+  LastBlinkOver,  // the player's last hurt phase ends with lives below 0: lost
+  FemaleReached,  // the female is on the field and was touched last frame: won
+};
 
 struct OutcomeCase {
   const char* name;
   bool timeUp;
-  RoundOutcome outcome;
+  Setup setup;
   Scene scene;
   ResultKind kind;
+  bool lionsStepped;  // the rules step went as far as the lions' state steps
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
@@ -39,12 +35,13 @@ void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 class PlayFrameOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
 constexpr ResultKind kUntouched = static_cast<ResultKind>(7);
+constexpr int kCountdown = 1000;  // no lion comes on in the frame under test
 
 TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
   const OutcomeCase c = GetParam();
   fake::Script script;
   script.clockStart = 100000;
-  script.randomMayRunOut = true;
+  script.randomNumbers.assign(kLionCount, kCountdown);
   fake::Reset(script);
   frameCount = 0;
   lastClock = 0;
@@ -57,31 +54,59 @@ TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
     game.scoreBoard->elapsed = 100;
     frameCount = 60;
   }
-  scriptedOutcome = c.outcome;
-  rulesSteps = 0;
-  const int presentsBefore = fake::CountCalls("PresentBackBuffer");
+  C_Kobel* player = game.actorSet->player;
+  C_Mesu* female = game.actorSet->female;
+  if (c.setup == Setup::LastBlinkOver) {
+    player->state = PlayerState::Hurt;
+    player->blinkTimer = 0;
+    player->blinkCount = 0;
+    game.scoreBoard->lives = -1;
+  } else if (c.setup == Setup::FemaleReached) {
+    female->state = FemaleState::Present;
+    female->visible = 1;
+    female->touched = 1;
+    female->x = 100;
+    female->y = 100;
+    female->speed = 4.5;
+    female->counter = 0;
+    female->vx = 0;
+    female->vy = 0;
+  }
+  fake::ClearCalls();
   RunPlayFrame(&game);
-  EXPECT_EQ(rulesSteps, 1);  // the rules step runs even when the time is up
+
   EXPECT_EQ(game.scene, c.scene);
   EXPECT_EQ(game.resultKind, c.kind);
+  // The rules step runs even when the time is up, and stops where its outcome says.
+  for (const C_Leo* lion : game.actorSet->lions) {
+    EXPECT_EQ(lion->timer, c.lionsStepped ? kCountdown - 1 : kCountdown);
+  }
+  const std::vector<std::string> sounds = fake::CallStrings({"PlaySoundHandle"});
+  if (c.setup == Setup::FemaleReached) {
+    EXPECT_EQ(sounds, std::vector<std::string>{"PlaySoundHandle(103,1,1)"});
+  } else {
+    EXPECT_TRUE(sounds.empty());
+  }
+  // The frame runs to its end whatever the outcome.
   EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), 1);
-  EXPECT_EQ(fake::CountCalls("PresentBackBuffer"), presentsBefore + 1);
+  EXPECT_EQ(fake::CountCalls("PresentBackBuffer"), 1);
   EXPECT_EQ(fake::CallStrings().back(), "GetClockMilliseconds()");
   FreeGame(&game);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryOutcome, PlayFrameOutcome,
-    ::testing::Values(
-        OutcomeCase{"GoesOn", false, RoundOutcome::RoundGoesOn, Scene::Play, kUntouched},
-        OutcomeCase{"Failed", false, RoundOutcome::RoundFailed, Scene::Result, ResultKind::Failed},
-        OutcomeCase{"Cleared", false, RoundOutcome::RoundCleared, Scene::Result,
-                    ResultKind::Cleared},
-        OutcomeCase{"TimeUp", true, RoundOutcome::RoundGoesOn, Scene::Result, ResultKind::Failed},
-        OutcomeCase{"TimeUpAndFailed", true, RoundOutcome::RoundFailed, Scene::Result,
-                    ResultKind::Failed},
-        OutcomeCase{"TimeUpButCleared", true, RoundOutcome::RoundCleared, Scene::Result,
-                    ResultKind::Cleared}),
+    ::testing::Values(OutcomeCase{"GoesOn", false, Setup::Nothing, Scene::Play, kUntouched, true},
+                      OutcomeCase{"Failed", false, Setup::LastBlinkOver, Scene::Result,
+                                  ResultKind::Failed, false},
+                      OutcomeCase{"Cleared", false, Setup::FemaleReached, Scene::Result,
+                                  ResultKind::Cleared, false},
+                      OutcomeCase{"TimeUp", true, Setup::Nothing, Scene::Result, ResultKind::Failed,
+                                  true},
+                      OutcomeCase{"TimeUpAndFailed", true, Setup::LastBlinkOver, Scene::Result,
+                                  ResultKind::Failed, false},
+                      OutcomeCase{"TimeUpButCleared", true, Setup::FemaleReached, Scene::Result,
+                                  ResultKind::Cleared, false}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
