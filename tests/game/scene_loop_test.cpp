@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/game/harmless_lions.h"
+#include "tests/game/text_encoding.h"
 
 namespace {
 
@@ -322,6 +323,47 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
     EXPECT_EQ(game.wrapList->actors[2 + k], game.actorSet->lions[k]);
     EXPECT_EQ(game.actorSet->lions[k]->target, game.actorSet->player);
   }
+}
+
+// Start-up's whole order in one list: the loading screen, the eleven images, the
+// nine sounds, the score board's white, the lions' ten countdowns in lion order,
+// and the result screen's two colours. Nothing else reaches the platform, and no
+// other random number is drawn (the script is strict).
+TEST_F(SceneLoopTest, InitGameRunsItsStepsInOrder) {
+  script.randomFunction = nullptr;
+  script.randomMayRunOut = false;
+  script.randomNumbers = {11, 22, 33, 44, 55, 66, 77, 88, 99, 1000};
+  MakeGame();
+  std::vector<std::string> expected = {
+      "ClearDrawTarget()",
+      "MakeColor(0,0,0)",
+      "DrawRectangle(0,0,640,480,0,1)",
+      "MakeColor(255,255,255)",
+      screens::TextCall(10, 10, screens::kWhite, "ろーどちゅー"),
+      "PresentBackBuffer()",
+  };
+  for (const char* path :
+       {"./img/Kobel.bmp", "./img/Back.bmp", "./img/Leo.bmp", "./img/Leo2.bmp", "./img/LeoD.bmp",
+        "./img/KobelD.bmp", "./img/Grass.bmp", "./img/Mesu.bmp", "./img/Title.bmp",
+        "./img/Heart.bmp", "./img/Cong.bmp"}) {
+    expected.push_back(std::string("LoadImageFile(0,") + path + ")");
+  }
+  for (const char* path :
+       {"./wav/Hit.wav", "./wav/Get.wav", "./wav/Res.wav", "./wav/Mesu.wav", "./wav/Start.wav",
+        "./wav/Result_C.wav", "./wav/Result_G.wav", "./wav/KobelOP.wav", "./wav/KobelBG.wav"}) {
+    expected.push_back(std::string("LoadSoundFile(3,-1,") + path + ")");
+  }
+  expected.push_back("MakeColor(255,255,255)");  // the score board's text colour
+  for (int k = 0; k < kLionCount; ++k) {
+    expected.push_back("GetRandomUpTo(1000)");
+  }
+  expected.push_back("MakeColor(255,255,255)");  // the result screen's white
+  expected.push_back("MakeColor(0,0,0)");        // and its black
+  EXPECT_EQ(fake::CallStrings(), expected);
+  // The countdowns went to the lions in order, after the board was reset.
+  EXPECT_EQ(game.actorSet->lions[0]->timer, 11);
+  EXPECT_EQ(game.actorSet->lions[9]->timer, 1000);
+  EXPECT_TRUE(fake::CurrentScript().randomNumbers.empty());
 }
 
 TEST_F(SceneLoopTest, ScoreBoardStartsFreshAtStartUp) {
