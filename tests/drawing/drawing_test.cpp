@@ -374,6 +374,51 @@ TEST_F(DrawTest, OpaqueCopiesBlackAndTransparentSkipsIt) {
   }
 }
 
+// Only exact black is transparent: one step from it in any channel is a colour,
+// drawn as it is, from every kind of file that can hold it exactly.
+TEST_F(DrawTest, NearBlackIsDrawnWhereOnlyExactBlackIsSkipped) {
+  constexpr uint32_t kBlue1 = 0x000001;
+  constexpr uint32_t kGreen1 = 0x000100;
+  constexpr uint32_t kRed1 = 0x010000;
+  constexpr uint32_t kGrey1 = 0x010101;
+  constexpr uint32_t kCyan1 = 0x000101;
+  constexpr uint32_t kYellow1 = 0x010100;
+  const bmp::Picture nearBlack{
+      4, 2, {kBlue1, kGreen1, kRed1, kBlack, kGrey1, kBlack, kCyan1, kYellow1}};
+  const uint32_t plain[2][4] = {{kBlue1, kGreen1, kRed1, kBackground},
+                                {kGrey1, kBackground, kCyan1, kYellow1}};
+  const uint32_t mirrored[2][4] = {{kBackground, kRed1, kGreen1, kBlue1},
+                                   {kYellow1, kCyan1, kBackground, kGrey1}};
+  struct LayoutCase {
+    const char* name;
+    bmp::Layout layout;
+  };
+  const LayoutCase layouts[] = {
+      {"24 bits", {}},
+      {"32 bits", {.bitsPerPixel = 32}},
+      {"32 bits with masks", {.bitsPerPixel = 32, .compression = bmp::kBitfields}},
+      {"8-bit palette", {.bitsPerPixel = 8}},
+      {"4-bit palette", {.bitsPerPixel = 4}},
+  };
+  for (const LayoutCase& c : layouts) {
+    SCOPED_TRACE(c.name);
+    const ImageHandle image = LoadPicture("near_black.bmp", nearBlack, c.layout);
+    ASSERT_GE(image, 0);
+    FillBackground();
+    EXPECT_EQ(DrawImage(10, 20, image, 1), 0);
+    EXPECT_EQ(DrawImageMirrored(20, 20, image, 1), 0);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(Pixel(10 + x, 20 + y), plain[y][x]) << "at " << x << "," << y;
+        EXPECT_EQ(Pixel(20 + x, 20 + y), mirrored[y][x]) << "mirrored, at " << x << "," << y;
+      }
+    }
+    for (const auto& [x, y] : {std::pair{9, 20}, {14, 21}, {19, 20}, {24, 21}, {10, 22}}) {
+      EXPECT_EQ(Pixel(x, y), kBackground) << "around, at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(DrawTest, MirroredFlipsWithinTheSameRectangle) {
   const ImageHandle image = LoadPicture("small.bmp", kSmall);
   ASSERT_GE(image, 0);
@@ -405,8 +450,9 @@ TEST_F(DrawTest, AFullScreenPictureDrawsExactly) {
 // Every kind of draw against the slow model, at every edge, past every edge and at
 // coordinates where x + width no longer fits an int.
 TEST_F(DrawTest, ImagesAreClippedAtEveryEdge) {
+  // Near-black pixels too, which a transparent draw must keep.
   const bmp::Picture sprite =
-      bmp::MakePicture(5, 3, {kRed, kBlack, kGreen, kBlue, kWhite, 0x123456, 0x00FF00});
+      bmp::MakePicture(5, 3, {kRed, kBlack, kGreen, kBlue, kWhite, 0x000001, 0x010000});
   const bmp::Picture large =
       bmp::MakePicture(700, 500, {kBlack, kRed, kGreen, kBlue, kWhite, 0x654321});
   const ImageHandle spriteImage = LoadPicture("sprite.bmp", sprite);
