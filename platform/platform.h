@@ -48,11 +48,15 @@ enum {
 int ChangeWindowMode(int windowed);
 
 // Opens the window (640x480 client area, centred, caption "Kobel"), starts drawing,
-// input, sound and the random generator (seeded from the millisecond clock) and
-// recreates ./Log.txt. Until SelectDrawTarget(BackBufferTarget), every draw goes to
-// the visible screen. Returns 0 when ready; -1 when SDL cannot start (no display) or
-// another copy of the program is already running (per-user lock, released by the
-// system when a process ends, so a crashed copy never blocks the next start).
+// input, sound and the random generator (seeded afresh each run from the system's
+// nanosecond clocks and entropy source, not from the millisecond clock), starts the
+// millisecond clock at 1 and recreates ./Log.txt (never through a symbolic link;
+// without a log the game still runs). Until SelectDrawTarget(BackBufferTarget),
+// every draw goes to the visible screen. Returns 0 when ready; -1 when SDL cannot
+// start (no display) or another copy of the program is already running (per-user
+// lock, released by the system when a process ends, so a crashed copy never blocks
+// the next start; a lock file or directory another user could hold is not trusted,
+// and the game then starts without the lock).
 int InitializeLibrary(void);
 
 // Stops all sound, releases every image and sound handle, closes the window and
@@ -152,7 +156,9 @@ int WaitForAnyInput(void);
 
 // ---- Time and chance -----------------------------------------------------------
 
-// The system's monotonic millisecond clock as a 32-bit signed value. It wraps;
+// Milliseconds since the last successful InitializeLibrary, which starts the clock at
+// 1 (before any start, counted from the first reading), from the system's monotonic
+// clock, as a 32-bit signed value. It wraps after about 24.8 days of running;
 // differences taken in 32-bit two's complement stay right across the wrap.
 int32_t GetClockMilliseconds(void);
 

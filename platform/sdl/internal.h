@@ -19,6 +19,10 @@ bool IsWindowClosed();
 // True while the library is between a successful InitializeLibrary and ShutDownLibrary.
 bool IsLibraryRunning();
 
+// The monotonic source the clock counts from, in milliseconds, 64 bits: it never
+// wraps and does not restart with InitializeLibrary. For the ages of input.
+int64_t ReadMonotonicMilliseconds();
+
 // Pumps every pending event through HandleEvent; then, while the window is
 // inactive and not closed, blocks in SDL_WaitEventTimeout (handling what arrives)
 // until it is active again or closed. Returns false once the window is closed.

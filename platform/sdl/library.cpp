@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,11 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
+#include "platform/sdl/library_testing.h"
 
 namespace {
 
@@ -34,6 +38,29 @@ int lockFd = -1;
 std::string lockError;  // why the lock could not be taken, for the log
 std::mt19937 generator;
 
+constexpr int64_t kNanosecondsPerMillisecond = 1000000;
+constexpr int64_t kNanosecondsPerSecond = 1000 * kNanosecondsPerMillisecond;
+// The system's entropy source gives this many 32-bit words of each seed.
+constexpr int kEntropyWords = 4;
+
+// The clock's source: CLOCK_MONOTONIC in nanoseconds, which only the layer's tests
+// move (library_testing.h); in the game the shift stays 0 and the source runs.
+int64_t sourceShiftNs = 0;
+bool sourceHeld = false;
+int64_t sourceHeldNs = 0;
+
+// GetClockMilliseconds reads kClockStartMs at the end of a successful
+// InitializeLibrary and counts on from there. The system's monotonic clock counts
+// from boot, and its low 32 bits read negative on a machine up for 24.9 days
+// (modulo 49.7); the game paces its first frame against a last reading of 0 and
+// would then sleep for weeks. Any small positive start would do; with 1 the first
+// frame, measured from the game's 0, spans its work plus a millisecond like any
+// other. It still wraps after about 24.8 days of running, where two's-complement
+// differences stay right.
+constexpr int64_t kClockStartMs = 1;
+bool clockStarted = false;  // before the first start, the first reading starts it
+int64_t clockOriginNs = 0;
+
 void WriteLogV(const char* format, va_list args) {
   if (logFile == nullptr) {
     return;
@@ -48,14 +75,60 @@ void LogFromSdl(void*, int, SDL_LogPriority, const char* message) {
   WriteLog("SDL: %s", message);
 }
 
-std::string LockPath() {
-  // The per-user runtime directory is private to the user; without one, a name
-  // keyed by the user id in the temporary directory.
+// Where the lock lives: the per-user runtime directory; without one, a directory
+// of this user's own in the shared temporary directory ($TMPDIR, else /tmp), made
+// private, since anyone may create a name there and hold a lock on it.
+std::string LockDirectory(bool* inSharedDirectory) {
   const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-  if (runtimeDir != nullptr && runtimeDir[0] == '/') {
-    return std::string(runtimeDir) + "/" + kLockName;
+  *inSharedDirectory = runtimeDir == nullptr || runtimeDir[0] != '/';
+  if (!*inSharedDirectory) {
+    return runtimeDir;
   }
-  return "/tmp/kobel-" + std::to_string(getuid()) + ".lock";
+  const char* temporaryDir = std::getenv("TMPDIR");
+  const std::string shared =
+      temporaryDir != nullptr && temporaryDir[0] == '/' ? temporaryDir : "/tmp";
+  return shared + "/kobel-" + std::to_string(getuid());
+}
+
+// Opens (creating it when missing) the lock file at *path, or answers -1 with
+// lockError set. Only a lock nobody else can hold is trusted: its directory is a
+// real one (no symbolic link), this user's, and writable by nobody else; the file
+// is a regular one of this user's. Each is checked on what was opened, so nothing
+// can be swapped in between.
+int OpenLockFile(std::string* path) {
+  bool inSharedDirectory = false;
+  const std::string directory = LockDirectory(&inSharedDirectory);
+  *path = directory + "/" + kLockName;
+  const uid_t user = geteuid();
+  if (inSharedDirectory && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+    lockError = directory + ": " + std::strerror(errno);
+    return -1;
+  }
+  const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (directoryFd < 0) {
+    lockError = directory + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (fstat(directoryFd, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != user ||
+      (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    lockError = directory + ": not a directory of this user's that only they can write";
+    close(directoryFd);
+    return -1;
+  }
+  const int fd = openat(directoryFd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int openError = errno;
+  close(directoryFd);
+  if (fd < 0) {
+    lockError = *path + ": " + std::strerror(openError);
+    return -1;
+  }
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != user) {
+    lockError = *path + ": not a file of this user's";
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 enum class LockResult { Taken, HeldByOther, Unavailable };
@@ -63,10 +136,9 @@ enum class LockResult { Taken, HeldByOther, Unavailable };
 // flock is released by the system when the process ends, however it ends, so a
 // crashed copy never blocks the next start.
 LockResult TakeInstanceLock() {
-  const std::string path = LockPath();
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::string path;
+  const int fd = OpenLockFile(&path);
   if (fd < 0) {
-    lockError = path + ": " + std::strerror(errno);
     return LockResult::Unavailable;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -86,13 +158,17 @@ void ReleaseInstanceLock() {
   }
 }
 
-void OpenLog() {
-  // Emptied, then appended to: a second copy refused meanwhile adds its line at the
-  // end, and the lines this copy writes later go after it instead of over it.
-  const int fd = open(kLogPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+// Opens ./Log.txt for appending, emptied first when `empty`. Never through a
+// symbolic link: one planted there would have the game empty or extend the file it
+// points at. Without a log the game still runs; the reason goes to stderr.
+void OpenLog(bool empty) {
+  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (empty ? O_TRUNC : 0);
+  const int fd = open(kLogPath, flags, 0666);
   logFile = fd >= 0 ? fdopen(fd, "a") : nullptr;
   if (logFile == nullptr) {
-    std::fprintf(stderr, "Kobel: cannot create %s: %s\n", kLogPath, std::strerror(errno));
+    const int error = errno;
+    std::fprintf(stderr, "Kobel: cannot write %s: %s%s\n", kLogPath, std::strerror(error),
+                 error == ELOOP ? " (a symbolic link is not followed)" : "");
     if (fd >= 0) {
       close(fd);
     }
@@ -117,15 +193,68 @@ void HandleEvent(const SDL_Event& event) {
   }
 }
 
-uint32_t ReadMonotonicMilliseconds() {
+int64_t ReadSystemNanoseconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u +
-                      static_cast<uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<uint32_t>(ms);  // keeps the low 32 bits: the clock wraps
+  clock_gettime(clock, &now);
+  return int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+int64_t ReadSourceNanoseconds() {
+  return sourceHeld ? sourceHeldNs : ReadSystemNanoseconds(CLOCK_MONOTONIC) + sourceShiftNs;
+}
+
+void StartClock() {
+  clockOriginNs = ReadSourceNanoseconds();
+  clockStarted = true;
+}
+
+// Each run draws other numbers. The seed cannot come from the game's clock, which
+// restarts at kClockStartMs every run: it mixes the wall clock's and the
+// monotonic clock's nanoseconds, the process id and the system's entropy source.
+void SeedGenerator() {
+  const auto low = [](int64_t value) { return static_cast<uint32_t>(value); };
+  const auto high = [](int64_t value) { return static_cast<uint32_t>(value >> 32); };
+  const int64_t wall = ReadSystemNanoseconds(CLOCK_REALTIME);
+  const int64_t monotonic = ReadSystemNanoseconds(CLOCK_MONOTONIC);
+  std::vector<uint32_t> words = {low(wall), high(wall), low(monotonic), high(monotonic),
+                                 static_cast<uint32_t>(getpid())};
+  try {
+    std::random_device device;
+    for (int word = 0; word < kEntropyWords; ++word) {
+      words.push_back(device());
+    }
+  } catch (const std::exception& error) {
+    WriteLog("InitializeLibrary: no entropy source (%s); seeding from the clocks alone",
+             error.what());
+  }
+  std::seed_seq seed(words.begin(), words.end());
+  generator.seed(seed);
 }
 
 }  // namespace
+
+int64_t ReadMonotonicMilliseconds() { return ReadSourceNanoseconds() / kNanosecondsPerMillisecond; }
+
+int64_t ReadMonotonicSourceForTesting() { return ReadMonotonicMilliseconds(); }
+
+void ShiftMonotonicSourceForTesting(int64_t ms) {
+  (sourceHeld ? sourceHeldNs : sourceShiftNs) += ms * kNanosecondsPerMillisecond;
+}
+
+void HoldMonotonicSourceForTesting(bool hold) {
+  if (hold && !sourceHeld) {
+    sourceHeldNs = ReadSourceNanoseconds();
+  } else if (!hold && sourceHeld) {
+    sourceShiftNs = sourceHeldNs - ReadSystemNanoseconds(CLOCK_MONOTONIC);
+  }
+  sourceHeld = hold;
+}
+
+void ResetMonotonicSourceForTesting() {
+  sourceShiftNs = 0;
+  sourceHeld = false;
+  sourceHeldNs = 0;
+}
 
 void WriteLog(const char* format, ...) {
   va_list args;
@@ -170,13 +299,15 @@ int InitializeLibrary(void) {
   const LockResult lock = TakeInstanceLock();
   if (lock == LockResult::HeldByOther) {
     // The running copy owns ./Log.txt: add to it rather than wipe it.
-    logFile = std::fopen(kLogPath, "a");
+    OpenLog(false);
     WriteLog("InitializeLibrary: another copy of Kobel is already running");
     CloseLog();
     std::fprintf(stderr, "Kobel: another copy is already running\n");
     return -1;
   }
-  OpenLog();
+  // Emptied, then appended to: a second copy refused meanwhile adds its line at the
+  // end, and the lines this copy writes later go after it instead of over it.
+  OpenLog(true);
   if (lock == LockResult::Unavailable) {
     WriteLog("InitializeLibrary: no single-instance lock (%s); going on without it",
              lockError.c_str());
@@ -209,7 +340,8 @@ int InitializeLibrary(void) {
   if (!StartText()) {
     WriteLog("InitializeLibrary: no font; texts are not drawn");
   }
-  generator.seed(ReadMonotonicMilliseconds());
+  SeedGenerator();
+  StartClock();
   WriteLog("InitializeLibrary: ready");
   return 0;
 }
@@ -234,7 +366,12 @@ int ShutDownLibrary(void) {
 int ProcessMessage(void) { return PumpEvents() ? 0 : -1; }
 
 int32_t GetClockMilliseconds(void) {
-  return static_cast<int32_t>(ReadMonotonicMilliseconds());
+  if (!clockStarted) {
+    StartClock();
+  }
+  const int64_t elapsedMs = (ReadSourceNanoseconds() - clockOriginNs) / kNanosecondsPerMillisecond;
+  // Keeps the low 32 bits: the clock wraps.
+  return static_cast<int32_t>(static_cast<uint32_t>(elapsedMs + kClockStartMs));
 }
 
 int WaitMilliseconds(int ms) {

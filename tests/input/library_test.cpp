@@ -1,5 +1,6 @@
-// The SDL layer's lifetime, headless: start and end again and again, Log.txt, the
-// close, the one running copy (across real processes), the clock and the random
+// The SDL layer's lifetime, headless: start and end again and again, Log.txt (never
+// through a planted link), the close, the one running copy (across real processes)
+// and where its lock lives, the clock (on a machine up for weeks too) and the random
 // numbers.
 #include <SDL.h>
 #include <fcntl.h>
@@ -7,14 +8,21 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,6 +31,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
+#include "platform/sdl/library_testing.h"
 #include "tests/support/sdl_events.h"
 
 extern char** environ;
@@ -31,12 +40,14 @@ namespace {
 
 constexpr const char* kLogPath = "Log.txt";
 
-std::string ReadLog() {
-  std::ifstream in(kLogPath);
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string ReadLog() { return ReadFile(kLogPath); }
 
 bool LogHas(const std::string& log, const std::string& text) {
   return log.find(text) != std::string::npos;
@@ -53,10 +64,14 @@ bool LogHasLine(const std::string& log, const std::string& start, const std::str
   return false;
 }
 
-// Every test leaves the library stopped, whatever it asserted.
+// Every test leaves the library stopped and its clock on the system's own source,
+// whatever it asserted.
 class LibraryTest : public ::testing::Test {
  protected:
-  void TearDown() override { ShutDownLibrary(); }
+  void TearDown() override {
+    ShutDownLibrary();
+    ResetMonotonicSourceForTesting();
+  }
 };
 
 // ---- Start and end -------------------------------------------------------------
@@ -168,6 +183,136 @@ TEST_F(LibraryTest, ClockAdvancesAcrossAWait) {
   EXPECT_GE(MillisecondsSince(start), 20);
 }
 
+constexpr int64_t kTwoTo31 = int64_t{1} << 31;
+constexpr int64_t kTwoTo32 = int64_t{1} << 32;
+constexpr int64_t kMillisecondsPerDay = int64_t{24} * 3600 * 1000;
+
+// Holds the system's monotonic clock, as the layer sees it, at ms since boot.
+void HoldSystemClockAt(int64_t ms) {
+  ResetMonotonicSourceForTesting();
+  HoldMonotonicSourceForTesting(true);
+  ShiftMonotonicSourceForTesting(ms - ReadMonotonicSourceForTesting());
+}
+
+// The game paces its first frame against a last reading of 0: on a machine up for
+// 24.9 days or more a clock read from boot would be negative there and the frame
+// would sleep for weeks.
+TEST_F(LibraryTest, ClockReadsOneAtTheStartHoweverLongTheMachineHasBeenUp) {
+  const int64_t kUptimes[] = {
+      5,
+      kTwoTo31 - 1,
+      kTwoTo31 + 5,  // 24.9 days: negative in 32 bits
+      3 * kTwoTo31,
+      kTwoTo32 - 1,
+      kTwoTo32,
+      400 * kMillisecondsPerDay,
+  };
+  for (const int64_t uptime : kUptimes) {
+    SCOPED_TRACE("up for " + std::to_string(uptime) + " ms");
+    HoldSystemClockAt(uptime);
+    ASSERT_EQ(InitializeLibrary(), 0);
+    EXPECT_EQ(GetClockMilliseconds(), 1);
+    ShiftMonotonicSourceForTesting(15);
+    EXPECT_EQ(GetClockMilliseconds(), 16);
+
+    // Running at the system's pace from there.
+    HoldMonotonicSourceForTesting(false);
+    EXPECT_EQ(WaitMilliseconds(20), 0);
+    const int32_t later = GetClockMilliseconds();
+    EXPECT_GE(later, 36);
+    EXPECT_LT(later, 36 + 10000) << "small and positive";
+    ShutDownLibrary();
+  }
+}
+
+TEST_F(LibraryTest, ClockWrapsAfterAbout25DaysWithDifferencesStillRight) {
+  HoldSystemClockAt(3 * kTwoTo31);
+  ASSERT_EQ(InitializeLibrary(), 0);
+  struct Step {
+    int64_t advance;
+    int32_t reads;
+  };
+  const Step steps[] = {
+      {kTwoTo31 - 2, INT32_MAX},  // 24.8 days of running
+      {1, INT32_MIN},
+      {kTwoTo31 - 1, -1},
+      {1, 0},
+      {1, 1},
+      {10, 11},
+  };
+  int32_t previous = GetClockMilliseconds();
+  ASSERT_EQ(previous, 1);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.reads);
+    ShiftMonotonicSourceForTesting(step.advance);
+    const int32_t now = GetClockMilliseconds();
+    EXPECT_EQ(now, step.reads);
+    EXPECT_EQ(static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(previous)),
+              static_cast<int32_t>(step.advance));
+    previous = now;
+  }
+}
+
+// Pushes a quit should the test still be running after 10 s, so that a wait that
+// never ends fails its test instead of hanging the suite.
+class CloseIfStuck {
+ public:
+  CloseIfStuck()
+      : thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!finished_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+            PushQuit();
+          }
+        }) {}
+  CloseIfStuck(const CloseIfStuck&) = delete;
+  CloseIfStuck& operator=(const CloseIfStuck&) = delete;
+  ~CloseIfStuck() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    finished_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  std::thread thread_;  // last: starts once the rest is built
+};
+
+TEST_F(LibraryTest, WaitMillisecondsWaitsAcrossTheWrap) {
+  ASSERT_EQ(InitializeLibrary(), 0);
+  struct WrapCase {
+    const char* what;
+    int32_t start;
+  };
+  const WrapCase cases[] = {
+      {"from the largest reading on to negative ones", INT32_MAX - 9},
+      {"from -1 on to 0", -10},
+  };
+  constexpr int kWaitMs = 30;
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldMonotonicSourceForTesting(true);
+    ShiftMonotonicSourceForTesting(static_cast<uint32_t>(c.start) -
+                                   static_cast<uint32_t>(GetClockMilliseconds()));
+    const int32_t start = GetClockMilliseconds();
+    ASSERT_EQ(start, c.start);
+    HoldMonotonicSourceForTesting(false);
+    {
+      CloseIfStuck guard;
+      EXPECT_EQ(WaitMilliseconds(kWaitMs), 0);
+    }
+    ASSERT_FALSE(IsWindowClosed()) << "the wait never ended";
+    const int32_t end = GetClockMilliseconds();
+    EXPECT_GE(MillisecondsSince(start), kWaitMs);
+    EXPECT_LT(MillisecondsSince(start), 10000);
+    EXPECT_NE(start < 0, end < 0) << "the reading went across the wrap: " << start << " to " << end;
+  }
+}
+
 TEST_F(LibraryTest, WaitMillisecondsReturnsEarlyOnceClosed) {
   // A generous bound: the wait asked for is 5 s.
   constexpr int32_t kEarly = 2000;
@@ -249,8 +394,12 @@ TEST_F(LibraryTest, RandomNumbersAreUniform) {
 }
 
 TEST_F(LibraryTest, EachStartDrawsADifferentSequence) {
+  // Every start sees the very same clock: the seed must come from elsewhere than
+  // the game's clock (which restarts at each start) or its source. Twenty draws of
+  // 0 to 1000 alike by chance: about 1 in 10^60.
   std::vector<std::vector<int>> runs;
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 3; ++run) {
+    HoldSystemClockAt(3 * kTwoTo31);
     ASSERT_EQ(InitializeLibrary(), 0);
     constexpr int kDraws = 20;
     std::vector<int> draws;
@@ -260,9 +409,10 @@ TEST_F(LibraryTest, EachStartDrawsADifferentSequence) {
     }
     runs.push_back(std::move(draws));
     ShutDownLibrary();
-    Sleep(5);  // the seed is the millisecond clock
   }
   EXPECT_NE(runs[0], runs[1]);
+  EXPECT_NE(runs[1], runs[2]);
+  EXPECT_NE(runs[0], runs[2]);
 }
 
 // ---- One running copy, across processes ---------------------------------------
@@ -450,6 +600,266 @@ TEST_F(LibraryTest, CrashedCopyDoesNotBlockTheNextStart) {
   ASSERT_EQ(InitializeLibrary(), 0);
   EXPECT_EQ(ProcessMessage(), 0);
   EXPECT_FALSE(LogHas(ReadLog(), "already running")) << "a fresh log for the new copy";
+}
+
+// ---- Log.txt is never written through a symbolic link --------------------------
+
+bool IsSymbolicLink(const char* path) {
+  struct stat status {};
+  return lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Someone else's file and a link to it planted at ./Log.txt; both go at the end.
+class PlantedLogLink {
+ public:
+  static constexpr const char* kTarget = "not-the-log.txt";
+  static constexpr const char* kContent = "a file the game must leave alone\n";
+
+  PlantedLogLink() {
+    std::ofstream(kTarget) << kContent;
+    unlink(kLogPath);
+    EXPECT_EQ(symlink(kTarget, kLogPath), 0);
+  }
+  PlantedLogLink(const PlantedLogLink&) = delete;
+  PlantedLogLink& operator=(const PlantedLogLink&) = delete;
+  ~PlantedLogLink() {
+    unlink(kLogPath);
+    unlink(kTarget);
+  }
+};
+
+TEST_F(LibraryTest, LogIsNotWrittenThroughASymbolicLinkAndTheGameStillRuns) {
+  PlantedLogLink planted;
+  ::testing::internal::CaptureStderr();
+  const int started = InitializeLibrary();
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(started, 0) << "no log, but a game";
+  EXPECT_EQ(ProcessMessage(), 0);
+  EXPECT_EQ(ShutDownLibrary(), 0);
+  EXPECT_EQ(ReadFile(PlantedLogLink::kTarget), PlantedLogLink::kContent);
+  EXPECT_TRUE(IsSymbolicLink(kLogPath));
+  EXPECT_TRUE(LogHas(errors, kLogPath)) << "the reason goes to stderr: " << errors;
+}
+
+TEST_F(LibraryTest, RefusedCopyDoesNotAppendThroughASymbolicLink) {
+  constexpr const char* kHoldersLog = "holders-log.txt";
+  ChildCopy holder("hold");
+  ASSERT_EQ(holder.ReadStartResult(), 0);
+  ASSERT_EQ(rename(kLogPath, kHoldersLog), 0);
+  {
+    PlantedLogLink planted;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(InitializeLibrary(), -1);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(PlantedLogLink::kTarget), PlantedLogLink::kContent);
+    EXPECT_TRUE(LogHas(errors, "already running")) << errors;
+  }
+  EXPECT_EQ(holder.Finish(), 0);
+  unlink(kHoldersLog);
+}
+
+// ---- Where the lock lives ------------------------------------------------------
+
+// Another user, for files given away with chown (the tests run as root).
+constexpr uid_t kOtherUser = 4242;
+constexpr const char* kLockFileName = "kobel.lock";
+
+// Sets (or, given null, removes) an environment variable for a test's length.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    const char* previous = std::getenv(name);
+    hadValue_ = previous != nullptr;
+    previous_ = hadValue_ ? previous : "";
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ~ScopedEnvironment() {
+    if (hadValue_) {
+      setenv(name_.c_str(), previous_.c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::string previous_;
+  bool hadValue_ = false;
+};
+
+// True when another open of the file could take its lock: nobody holds it.
+bool IsLockFree(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+// A lock file created by another user, held by their process or not, is neither
+// trusted nor taken, and does not keep the game from starting.
+TEST_F(LibraryTest, LockFileOfAnotherUserDoesNotStopTheStart) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "giving a file to another user needs root";
+  }
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtimeDir, nullptr) << "run the test through ctest";
+  const std::string lock = std::string(runtimeDir) + "/" + kLockFileName;
+  for (const bool heldByThem : {false, true}) {
+    SCOPED_TRACE(heldByThem ? "held by their process" : "not held");
+    unlink(lock.c_str());
+    const int theirs = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(theirs, 0);
+    ASSERT_EQ(fchown(theirs, kOtherUser, kOtherUser), 0);
+    if (heldByThem) {
+      ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+    }
+    EXPECT_EQ(InitializeLibrary(), 0);
+    const std::string log = ReadLog();
+    EXPECT_TRUE(LogHasLine(log, "InitializeLibrary: no single-instance lock", "not a file of"))
+        << log;
+    if (!heldByThem) {
+      EXPECT_TRUE(IsLockFree(lock)) << "the game holds no lock on their file";
+    }
+    ShutDownLibrary();
+    close(theirs);
+  }
+  unlink(lock.c_str());
+}
+
+// Without a runtime directory the lock lives in the shared temporary directory,
+// in a directory of the user's own; the test points $TMPDIR at a directory of its
+// own.
+class SharedLockTest : public LibraryTest {
+ protected:
+  SharedLockTest()
+      : temporary_(std::filesystem::current_path() / "tmp"),
+        directory_(temporary_ / ("kobel-" + std::to_string(getuid()))),
+        noRuntimeDir_("XDG_RUNTIME_DIR", nullptr),
+        tmpDir_("TMPDIR", temporary_.c_str()) {}
+
+  void SetUp() override {
+    std::filesystem::remove_all(temporary_);
+    std::filesystem::create_directory(temporary_);
+  }
+  void TearDown() override {
+    LibraryTest::TearDown();
+    std::filesystem::remove_all(temporary_);
+  }
+
+  std::string Directory() const { return directory_.string(); }
+  std::string LockFile() const { return (directory_ / kLockFileName).string(); }
+
+  std::filesystem::path temporary_;
+  std::filesystem::path directory_;
+  int heldFd_ = -1;  // a planted lock another user holds, for one case
+
+ private:
+  ScopedEnvironment noRuntimeDir_;
+  ScopedEnvironment tmpDir_;
+};
+
+TEST_F(SharedLockTest, LockIsTakenInADirectoryOnlyTheUserCanWrite) {
+  ASSERT_EQ(InitializeLibrary(), 0);
+  struct stat status {};
+  ASSERT_EQ(lstat(Directory().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_EQ(status.st_uid, geteuid());
+  EXPECT_FALSE(IsLockFree(LockFile())) << "held while the game runs";
+  {
+    ChildCopy second("try");
+    EXPECT_EQ(second.ReadStartResult(), -1) << "a second copy is refused";
+    EXPECT_EQ(second.Finish(), 0);
+  }
+  ShutDownLibrary();
+  EXPECT_TRUE(IsLockFree(LockFile()));
+
+  // The directory of an earlier run is used again.
+  ASSERT_EQ(InitializeLibrary(), 0);
+  EXPECT_FALSE(IsLockFree(LockFile()));
+  EXPECT_FALSE(LogHas(ReadLog(), "no single-instance lock")) << ReadLog();
+}
+
+TEST_F(SharedLockTest, DirectoryOthersCouldWriteIsNotUsedAndTheGameStillStarts) {
+  const bool root = geteuid() == 0;
+  const std::filesystem::path elsewhere = temporary_ / "elsewhere";
+  struct PlantCase {
+    const char* what;
+    bool needsRoot;
+    std::function<void()> plant;
+    std::string untouched;  // must not exist after the start; empty: nothing to check
+  };
+  const PlantCase cases[] = {
+      {"a directory of another user's", true,
+       [&] {
+         ASSERT_EQ(mkdir(Directory().c_str(), 0700), 0);
+         ASSERT_EQ(chown(Directory().c_str(), kOtherUser, kOtherUser), 0);
+       },
+       LockFile()},
+      {"a directory the group can write", false,
+       [&] {
+         ASSERT_EQ(mkdir(Directory().c_str(), 0700), 0);
+         ASSERT_EQ(chmod(Directory().c_str(), 0770), 0);
+       },
+       LockFile()},
+      {"a directory anyone can write", false,
+       [&] {
+         ASSERT_EQ(mkdir(Directory().c_str(), 0700), 0);
+         ASSERT_EQ(chmod(Directory().c_str(), 01777), 0);
+       },
+       LockFile()},
+      {"a symbolic link to a directory", false,
+       [&] {
+         ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+         ASSERT_EQ(symlink(elsewhere.c_str(), Directory().c_str()), 0);
+       },
+       (elsewhere / kLockFileName).string()},
+      {"a file", false, [&] { std::ofstream(Directory()) << "not a directory\n"; }, ""},
+      {"a lock file of another user's, held", true,
+       [&] {
+         ASSERT_EQ(mkdir(Directory().c_str(), 0700), 0);
+         const int theirs = open(LockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+         ASSERT_GE(theirs, 0);
+         ASSERT_EQ(fchown(theirs, kOtherUser, kOtherUser), 0);
+         ASSERT_EQ(flock(theirs, LOCK_EX | LOCK_NB), 0);
+         // Kept open, and so held, until the case's end.
+         heldFd_ = theirs;
+       },
+       ""},
+  };
+  for (const PlantCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) {
+      continue;
+    }
+    std::filesystem::remove_all(temporary_);
+    std::filesystem::create_directory(temporary_);
+    c.plant();
+    EXPECT_EQ(InitializeLibrary(), 0);
+    EXPECT_TRUE(LogHas(ReadLog(), "no single-instance lock")) << ReadLog();
+    if (!c.untouched.empty()) {
+      EXPECT_FALSE(Exists(c.untouched)) << c.untouched;
+    }
+    ShutDownLibrary();
+    if (heldFd_ >= 0) {
+      close(heldFd_);
+      heldFd_ = -1;
+    }
+  }
 }
 
 }  // namespace
