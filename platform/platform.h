@@ -140,13 +140,17 @@ int IsSoundPlaying(SoundHandle sound);
 // ---- Input ---------------------------------------------------------------------
 
 // Fills KeyStateSize bytes indexed by scan code: 1 held, 0 not. A key pressed and
-// released since the previous read still reads as held once; key repeat changes
-// nothing. Waits while inactive. Returns 0 (-1 for a null buffer).
+// released since the previous read of either kind (this or CheckAnyInput) reads as
+// held once, at the next read of either kind, unless it was released more than
+// 50 ms before that read; key repeat changes nothing. Waits while inactive.
+// Returns 0 (-1 for a null buffer).
 int ReadKeyboardState(uint8_t* buffer);
 
 // With kinds AllInputKinds: the lowest held key's scan code (Caps Lock, Kana and
-// Kanji ignored), else -1 while any pad input or mouse button is held, else 0.
-// Waits while inactive.
+// Kanji ignored), else -1 while any pad input or mouse button is held, else 0. A
+// tap counts as held as in ReadKeyboardState: once, at the next read of either kind
+// that looks at its kind, and not when released more than 50 ms before it. Waits
+// while inactive.
 int CheckAnyInput(int kinds);
 
 // Waits until CheckAnyInput(AllInputKinds) reports nothing, then until it reports

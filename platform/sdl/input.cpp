@@ -1,10 +1,13 @@
 // Keyboard, game pads and mouse buttons: SDL's events turned into the PC set-1 key
-// state the game reads, latched so that no press shorter than a frame is lost, and
-// hot-plugged pads read through SDL's game-controller and joystick interfaces.
+// state the game reads, latched so that no press shorter than a frame is lost and
+// no release is read late, and hot-plugged pads read through SDL's game-controller
+// and joystick interfaces.
 #include <SDL.h>
 
 #include <array>
 #include <bitset>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -209,6 +212,32 @@ constexpr int kPadDeadZone = 8000;
 // SDL numbers mouse buttons in one byte.
 constexpr int kMouseButtonCount = 256;
 
+// A tap (a press released again before any read saw it) is remembered until the
+// next read of either kind takes it, and for at most this long after its release:
+// three frames of 16 ms, so the next frame's read still sees a tap shorter than a
+// frame when that frame runs late, while an input released before a long wait, a
+// sound played to its end or the previous scene never reads as held.
+constexpr int64_t kTapMemoryMs = 50;
+
+// An input's latch: pressed since the last read of either kind (ReadKeyboardState
+// or CheckAnyInput), and when it was last released. Invariant: every input that
+// stops being held is released here at that moment, however it stops.
+struct TapLatch {
+  bool pressed = false;
+  int64_t releasedAtMs = 0;
+
+  void Press() { pressed = true; }
+  void Release(int64_t nowMs) { releasedAtMs = nowMs; }
+
+  // Whether a read sees the input: held now, or tapped since the last read and
+  // released recently. The read takes the tap, whatever it sees.
+  bool Take(bool held, int64_t nowMs) {
+    const bool tapped = pressed && nowMs - releasedAtMs <= kTapMemoryMs;
+    pressed = false;
+    return held || tapped;
+  }
+};
+
 bool IsIgnoredByAnyInput(int code) {
   // Lock and input-method keys toggle a state; pressing one is not an answer.
   return code == ScanCapsLock || code == ScanKana || code == ScanKanji;
@@ -222,28 +251,30 @@ struct Pad {
   // (some triggers rest at -32768). Controllers report centred sticks and
   // released triggers as 0.
   std::vector<int> restingAxes;
+  // Which axes the last events left out of the dead zone, so that a stick's
+  // return to rest is told from its jitter there.
+  std::vector<bool> deflectedAxes;
 };
 
 bool padsStarted = false;
 std::vector<Pad> pads;
 
-// Invariant: keysHeld follows the presses and releases; each latch is set with
-// every press and cleared only by its own reader, so a tap between two reads is
-// seen once by each reader.
+// Invariant: keysHeld and mouseButtonsHeld follow the presses and releases (pads
+// are read live); one latch per key, one for the mouse and one for the pads,
+// shared by both readers, so a tap is seen by the next read of either kind and by
+// no later one.
 std::array<uint8_t, KeyStateSize> keysHeld{};
-std::array<uint8_t, KeyStateSize> keysPressedSinceRead{};
-std::array<uint8_t, KeyStateSize> keysPressedSinceCheck{};
+std::array<TapLatch, KeyStateSize> keyLatches{};
 std::bitset<kMouseButtonCount> mouseButtonsHeld;
-bool mousePressedSinceCheck = false;
-bool padPressedSinceCheck = false;
+TapLatch mouseLatch;
+TapLatch padLatch;
 
 void ClearInputState() {
   keysHeld.fill(0);
-  keysPressedSinceRead.fill(0);
-  keysPressedSinceCheck.fill(0);
+  keyLatches.fill(TapLatch{});
   mouseButtonsHeld.reset();
-  mousePressedSinceCheck = false;
-  padPressedSinceCheck = false;
+  mouseLatch = TapLatch{};
+  padLatch = TapLatch{};
 }
 
 int TranslateScanCode(int physical) {
@@ -291,6 +322,10 @@ void OpenPad(int deviceIndex) {
       pad.restingAxes.push_back(SDL_JoystickGetAxis(pad.joystick, axis));
     }
   }
+  const std::size_t axisCount = pad.controller != nullptr
+                                    ? static_cast<std::size_t>(SDL_CONTROLLER_AXIS_MAX)
+                                    : pad.restingAxes.size();
+  pad.deflectedAxes.assign(axisCount, false);
   const char* name = pad.controller != nullptr ? SDL_GameControllerName(pad.controller)
                                                : SDL_JoystickName(pad.joystick);
   WriteLog("Input: opened %s \"%s\"", pad.controller != nullptr ? "game controller" : "joystick",
@@ -301,6 +336,7 @@ void OpenPad(int deviceIndex) {
 void ClosePad(SDL_JoystickID id) {
   for (auto it = pads.begin(); it != pads.end(); ++it) {
     if (it->id == id) {
+      padLatch.Release(ReadMonotonicMilliseconds());  // whatever it held is let go
       if (it->controller != nullptr) {
         SDL_GameControllerClose(it->controller);
       } else {
@@ -374,28 +410,77 @@ bool IsAnyPadHeld() {
 
 // A raw joystick's own event; a controller's joystick events are left to the
 // controller events, which know where its triggers rest.
-const Pad* FindRawJoystick(SDL_JoystickID id) {
-  const Pad* pad = FindPad(id);
+Pad* FindRawJoystick(SDL_JoystickID id) {
+  Pad* pad = FindPad(id);
   return pad != nullptr && pad->controller == nullptr ? pad : nullptr;
 }
 
-bool IsPadPress(const SDL_Event& event) {
+Pad* FindController(SDL_JoystickID id) {
+  Pad* pad = FindPad(id);
+  return pad != nullptr && pad->controller != nullptr ? pad : nullptr;
+}
+
+// An axis event: every one out of the dead zone presses; a return into it releases
+// when the axis was out, while jitter within it releases nothing.
+void MoveAxis(Pad* pad, int axis, bool deflected, int64_t nowMs) {
+  if (deflected) {
+    padLatch.Press();
+  }
+  if (pad == nullptr || axis < 0) {
+    return;
+  }
+  if (static_cast<std::size_t>(axis) >= pad->deflectedAxes.size()) {
+    pad->deflectedAxes.resize(static_cast<std::size_t>(axis) + 1, false);
+  }
+  if (!deflected && pad->deflectedAxes[axis]) {
+    padLatch.Release(nowMs);
+  }
+  pad->deflectedAxes[axis] = deflected;
+}
+
+// Presses and releases of every pad in the one pad latch.
+void HandlePadEvent(const SDL_Event& event, int64_t nowMs) {
   switch (event.type) {
     case SDL_CONTROLLERBUTTONDOWN:
-      return true;
+      padLatch.Press();
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      padLatch.Release(nowMs);
+      break;
     case SDL_CONTROLLERAXISMOTION:
-      return IsAxisDeflected(event.caxis.value, 0);
+      MoveAxis(FindController(event.caxis.which), event.caxis.axis,
+               IsAxisDeflected(event.caxis.value, 0), nowMs);
+      break;
     case SDL_JOYBUTTONDOWN:
-      return FindRawJoystick(event.jbutton.which) != nullptr;
+      if (FindRawJoystick(event.jbutton.which) != nullptr) {
+        padLatch.Press();
+      }
+      break;
+    case SDL_JOYBUTTONUP:
+      if (FindRawJoystick(event.jbutton.which) != nullptr) {
+        padLatch.Release(nowMs);
+      }
+      break;
     case SDL_JOYHATMOTION:
-      return event.jhat.value != SDL_HAT_CENTERED && FindRawJoystick(event.jhat.which) != nullptr;
+      // SDL reports a hat only when it moves: centred is a release.
+      if (FindRawJoystick(event.jhat.which) != nullptr) {
+        if (event.jhat.value != SDL_HAT_CENTERED) {
+          padLatch.Press();
+        } else {
+          padLatch.Release(nowMs);
+        }
+      }
+      break;
     case SDL_JOYAXISMOTION: {
-      const Pad* pad = FindRawJoystick(event.jaxis.which);
-      return pad != nullptr &&
-             IsAxisDeflected(event.jaxis.value, RestingValue(*pad, event.jaxis.axis));
+      Pad* pad = FindRawJoystick(event.jaxis.which);
+      if (pad != nullptr) {
+        MoveAxis(pad, event.jaxis.axis,
+                 IsAxisDeflected(event.jaxis.value, RestingValue(*pad, event.jaxis.axis)), nowMs);
+      }
+      break;
     }
     default:
-      return false;
+      break;
   }
 }
 
@@ -430,16 +515,16 @@ void StopInput() {
 }
 
 void HandleInputEvent(const SDL_Event& event) {
-  if (IsPadPress(event)) {
-    padPressedSinceCheck = true;
-  }
+  // An event counts from when the layer takes it from SDL's queue, which every
+  // read, present and wait does.
+  const int64_t nowMs = ReadMonotonicMilliseconds();
+  HandlePadEvent(event, nowMs);
   switch (event.type) {
     case SDL_KEYDOWN: {
       const int code = TranslateScanCode(event.key.keysym.scancode);
       if (code != 0 && event.key.repeat == 0) {
         keysHeld[code] = 1;
-        keysPressedSinceRead[code] = 1;
-        keysPressedSinceCheck[code] = 1;
+        keyLatches[code].Press();
       }
       break;
     }
@@ -447,23 +532,33 @@ void HandleInputEvent(const SDL_Event& event) {
       const int code = TranslateScanCode(event.key.keysym.scancode);
       if (code != 0) {
         keysHeld[code] = 0;
+        keyLatches[code].Release(nowMs);
       }
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
       mouseButtonsHeld.set(event.button.button);
-      mousePressedSinceCheck = true;
+      mouseLatch.Press();
       break;
     case SDL_MOUSEBUTTONUP:
       mouseButtonsHeld.reset(event.button.button);
+      mouseLatch.Release(nowMs);
       break;
     case SDL_WINDOWEVENT:
       // SDL releases the keys it knows to be down when focus goes, but a release
-      // that happens elsewhere never reaches us: drop everything held, keep the
-      // latches so a tap just before still reads once.
+      // that happens elsewhere never reaches us: everything held is released now,
+      // so a tap just before still reads once.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        keysHeld.fill(0);
-        mouseButtonsHeld.reset();
+        for (int code = 0; code < KeyStateSize; ++code) {
+          if (keysHeld[code] != 0) {
+            keysHeld[code] = 0;
+            keyLatches[code].Release(nowMs);
+          }
+        }
+        if (mouseButtonsHeld.any()) {
+          mouseButtonsHeld.reset();
+          mouseLatch.Release(nowMs);
+        }
       }
       break;
     case SDL_JOYDEVICEADDED:
@@ -493,10 +588,10 @@ int ReadKeyboardState(uint8_t* buffer) {
     return 0;
   }
   PumpEvents();
+  const int64_t nowMs = ReadMonotonicMilliseconds();
   for (int code = 0; code < KeyStateSize; ++code) {
-    buffer[code] = keysHeld[code] | keysPressedSinceRead[code];
+    buffer[code] = keyLatches[code].Take(keysHeld[code] != 0, nowMs) ? 1 : 0;
   }
-  keysPressedSinceRead.fill(0);
   return 0;
 }
 
@@ -505,23 +600,25 @@ int CheckAnyInput(int kinds) {
     return 0;
   }
   PumpEvents();
+  const int64_t nowMs = ReadMonotonicMilliseconds();
   int lowestKey = 0;
   bool otherHeld = false;
   if ((kinds & KeyInputKind) != 0) {
-    for (int code = 1; code < KeyStateSize && lowestKey == 0; ++code) {
-      if ((keysHeld[code] | keysPressedSinceCheck[code]) != 0 && !IsIgnoredByAnyInput(code)) {
+    // Every key's tap is taken, the ignored ones and those above the lowest too.
+    for (int code = 0; code < KeyStateSize; ++code) {
+      const bool seen = keyLatches[code].Take(keysHeld[code] != 0, nowMs);
+      if (seen && lowestKey == 0 && code != 0 && !IsIgnoredByAnyInput(code)) {
         lowestKey = code;
       }
     }
-    keysPressedSinceCheck.fill(0);
   }
   if ((kinds & PadInputKind) != 0) {
-    otherHeld = otherHeld || padPressedSinceCheck || IsAnyPadHeld();
-    padPressedSinceCheck = false;
+    const bool padSeen = padLatch.Take(IsAnyPadHeld(), nowMs);
+    otherHeld = otherHeld || padSeen;
   }
   if ((kinds & MouseInputKind) != 0) {
-    otherHeld = otherHeld || mousePressedSinceCheck || mouseButtonsHeld.any();
-    mousePressedSinceCheck = false;
+    const bool mouseSeen = mouseLatch.Take(mouseButtonsHeld.any(), nowMs);
+    otherHeld = otherHeld || mouseSeen;
   }
   if (lowestKey != 0) {
     return lowestKey;

@@ -1,6 +1,7 @@
 // Keyboard, pad and mouse input of the SDL layer, headless: the scan-code table,
-// held keys and their latches, CheckAnyInput's order, hot-plugged virtual pads and
-// WaitForAnyInput. Input arrives as events pushed into SDL's queue.
+// held keys and their latches (shared by both readers, forgotten soon after the
+// release), CheckAnyInput's order, hot-plugged virtual pads and WaitForAnyInput.
+// Input arrives as events pushed into SDL's queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/input_testing.h"
 #include "platform/sdl/internal.h"
+#include "platform/sdl/library_testing.h"
 #include "tests/support/sdl_events.h"
 
 namespace {
@@ -315,18 +319,49 @@ TEST_F(InputTest, FocusLossLeavesNothingHeld) {
   EXPECT_EQ(HeldCodes(ReadKeys()), std::vector<int>{});
 }
 
-TEST_F(InputTest, ReadAndCheckEachSeeATapOnce) {
+// The game's two ways of reading the keys, each as whether it sees Escape.
+enum class Reader { Keyboard, AnyInput };
+
+const char* NameOf(Reader reader) {
+  return reader == Reader::Keyboard ? "ReadKeyboardState" : "CheckAnyInput";
+}
+
+bool SeesEscape(Reader reader) {
+  if (reader == Reader::Keyboard) {
+    return ReadKeys()[ScanEscape] == 1;
+  }
+  return CheckAnyInput(AllInputKinds) == ScanEscape;
+}
+
+// A tap in the title (read by CheckAnyInput) must not hold a key in the round's
+// first ReadKeyboardState, nor a tap in play answer a later CheckAnyInput.
+TEST_F(InputTest, ATapIsSeenByTheNextReadOfEitherKindAndByNoLater) {
+  for (const Reader first : {Reader::Keyboard, Reader::AnyInput}) {
+    for (const Reader second : {Reader::Keyboard, Reader::AnyInput}) {
+      SCOPED_TRACE(std::string(NameOf(first)) + " then " + NameOf(second));
+      PushKey(SDL_SCANCODE_ESCAPE, true);
+      PushKey(SDL_SCANCODE_ESCAPE, false);
+      EXPECT_TRUE(SeesEscape(first));
+      EXPECT_FALSE(SeesEscape(second));
+      EXPECT_FALSE(SeesEscape(first));
+    }
+  }
+
+  // A tap the keyboard read has taken is not the mouse's to report either.
   PushKey(SDL_SCANCODE_ESCAPE, true);
   PushKey(SDL_SCANCODE_ESCAPE, false);
-  EXPECT_EQ(HeldCodes(ReadKeys()), std::vector<int>{ScanEscape});
-  EXPECT_EQ(CheckAnyInput(AllInputKinds), ScanEscape);
-  EXPECT_EQ(HeldCodes(ReadKeys()), std::vector<int>{});
-  EXPECT_EQ(CheckAnyInput(AllInputKinds), 0);
-
   PushMouseButton(SDL_BUTTON_RIGHT, true);
   PushMouseButton(SDL_BUTTON_RIGHT, false);
-  EXPECT_EQ(CheckAnyInput(AllInputKinds), -1);
+  EXPECT_EQ(HeldCodes(ReadKeys()), std::vector<int>{ScanEscape});
+  EXPECT_EQ(CheckAnyInput(AllInputKinds), -1) << "the mouse's tap is still there";
   EXPECT_EQ(CheckAnyInput(AllInputKinds), 0);
+
+  // A check that does not look at the keys leaves their tap to the next read.
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  PushKey(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_EQ(CheckAnyInput(MouseInputKind | PadInputKind), 0);
+  EXPECT_TRUE(SeesEscape(Reader::Keyboard));
+  EXPECT_FALSE(SeesEscape(Reader::AnyInput));
 }
 
 TEST_F(InputTest, EachStartBeginsWithNothingHeld) {
@@ -521,6 +556,164 @@ TEST_F(InputTest, PadTapBetweenChecksIsSeenOnce) {
     EXPECT_EQ(CheckAnyInput(PadInputKind), -1);
     EXPECT_EQ(CheckAnyInput(PadInputKind), 0);
   }
+}
+
+// ---- How long a tap is remembered ---------------------------------------------
+
+// Holds the layer's clock source still, so that the age of a tap is exact; Advance
+// moves it on. The source runs again at the end.
+class HeldClock {
+ public:
+  HeldClock() { HoldMonotonicSourceForTesting(true); }
+  HeldClock(const HeldClock&) = delete;
+  HeldClock& operator=(const HeldClock&) = delete;
+  ~HeldClock() { ResetMonotonicSourceForTesting(); }
+
+  void Advance(int64_t ms) { ShiftMonotonicSourceForTesting(ms); }
+};
+
+// One input and one way of reading it: how to press or release it, and what the
+// read answers while it is seen.
+struct LatchedInput {
+  const char* what;
+  std::function<void(bool)> set;
+  std::function<int()> read;
+  int seen;
+};
+
+// Escape, a mouse button, and a controller's button, stick and a raw joystick's
+// hat, each read by the call the game uses for it. The pads are plugged in and
+// opened by the layer before the first case.
+class LatchedInputTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    controller_ = std::make_unique<VirtualPad>(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kControllerAxes,
+                                               kControllerButtons, 0);
+    joystick_ = std::make_unique<VirtualPad>(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1);
+    EXPECT_EQ(CheckAnyInput(AllInputKinds), 0);
+    ASSERT_EQ(CountOpenPadsForTesting(), 2);
+  }
+  void TearDown() override {
+    controller_.reset();
+    joystick_.reset();
+    InputTest::TearDown();
+  }
+
+  std::vector<LatchedInput> Inputs() {
+    const auto readKeys = [] { return ReadKeys()[ScanEscape]; };
+    const auto check = [] { return CheckAnyInput(AllInputKinds); };
+    VirtualPad& controller = *controller_;
+    VirtualPad& joystick = *joystick_;
+    // SDL turns a virtual pad's changes into events at its next update.
+    return {
+        {"Escape, read by ReadKeyboardState", [](bool down) { PushKey(SDL_SCANCODE_ESCAPE, down); },
+         readKeys, 1},
+        {"Escape, read by CheckAnyInput", [](bool down) { PushKey(SDL_SCANCODE_ESCAPE, down); },
+         check, ScanEscape},
+        {"a mouse button", [](bool down) { PushMouseButton(SDL_BUTTON_LEFT, down); }, check, -1},
+        {"a controller's button",
+         [&controller](bool down) {
+           controller.SetButton(SDL_CONTROLLER_BUTTON_A, down);
+           SDL_JoystickUpdate();
+         },
+         check, -1},
+        {"a controller's stick",
+         [&controller](bool down) {
+           controller.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, down ? 30000 : 0);
+           SDL_JoystickUpdate();
+         },
+         check, -1},
+        {"a joystick's hat",
+         [&joystick](bool down) {
+           joystick.SetHat(0, down ? SDL_HAT_UP : SDL_HAT_CENTERED);
+           SDL_JoystickUpdate();
+         },
+         check, -1},
+    };
+  }
+
+  std::unique_ptr<VirtualPad> controller_;
+  std::unique_ptr<VirtualPad> joystick_;
+};
+
+TEST_F(LatchedInputTest, ATapReleasedLongBeforeTheReadIsNotSeen) {
+  // The layer remembers a tap for 50 ms after its release.
+  struct AgeCase {
+    int64_t ms;
+    bool seen;
+  };
+  constexpr AgeCase kAges[] = {
+      {0, true}, {1, true}, {16, true}, {50, true}, {51, false}, {1000, false}, {86'400'000, false},
+  };
+  HeldClock clock;
+  for (const LatchedInput& input : Inputs()) {
+    for (const AgeCase& age : kAges) {
+      SCOPED_TRACE(std::string(input.what) + ", released " + std::to_string(age.ms) +
+                   " ms before the read");
+      input.set(true);
+      input.set(false);
+      EXPECT_EQ(ProcessMessage(), 0);  // the layer takes both events now
+      clock.Advance(age.ms);
+      EXPECT_EQ(input.read(), age.seen ? input.seen : 0);
+      EXPECT_EQ(input.read(), 0) << "and never again";
+    }
+  }
+}
+
+TEST_F(LatchedInputTest, AHeldInputIsSeenByEveryReadHoweverLongAgoItWasPressed) {
+  HeldClock clock;
+  for (const LatchedInput& input : Inputs()) {
+    SCOPED_TRACE(input.what);
+    input.set(true);
+    EXPECT_EQ(ProcessMessage(), 0);
+    for (const int64_t ms : {0, 51, 1000, 86'400'000}) {
+      clock.Advance(ms);
+      EXPECT_EQ(input.read(), input.seen) << ms << " ms later";
+      EXPECT_EQ(input.read(), input.seen) << ms << " ms later, again";
+    }
+    input.set(false);
+    EXPECT_EQ(input.read(), 0) << "released: its press has been read already";
+  }
+}
+
+TEST_F(LatchedInputTest, AStickTwitchingWithinTheDeadZoneReleasesNothingMore) {
+  HeldClock clock;
+  struct StickCase {
+    const char* what;
+    VirtualPad* pad;
+    int axis;
+  };
+  const StickCase cases[] = {
+      {"a controller's stick", controller_.get(), SDL_CONTROLLER_AXIS_LEFTY},
+      {"a joystick's stick", joystick_.get(), 1},
+  };
+  for (const StickCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto move = [&c](int value) {
+      c.pad->SetAxis(c.axis, value);
+      SDL_JoystickUpdate();
+      EXPECT_EQ(ProcessMessage(), 0);
+    };
+    move(-30000);
+    move(0);
+    clock.Advance(40);
+    move(3000);  // a worn stick's twitch at rest, well within the dead zone
+    clock.Advance(20);
+    EXPECT_EQ(CheckAnyInput(AllInputKinds), 0) << "released 60 ms before";
+    move(0);
+  }
+}
+
+TEST_F(LatchedInputTest, AKeyHeldAsTheFocusGoesIsReleasedThen) {
+  HeldClock clock;
+  PushKey(SDL_SCANCODE_ESCAPE, true);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_EQ(ProcessMessage(), 0);
+  clock.Advance(51);
+  EXPECT_EQ(HeldCodes(ReadKeys()), std::vector<int>{});
+  EXPECT_EQ(CheckAnyInput(AllInputKinds), 0);
 }
 
 TEST_F(InputTest, PadsArePluggedAndUnpluggedWhileRunning) {
