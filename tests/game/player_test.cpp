@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/actors/kobel.h"
+#include "game/rules.h"
 #include "player_frame.h"
 
 namespace {
@@ -247,16 +248,16 @@ TEST_F(PlayerTest, HitTimelineFrameByFrame) {
 
   // Drawn stretches: while hurt, 10 frames of every 20 from H + 11; while
   // recovering, 5 of every 10 from H + 126.
-  std::vector<bool> drawn(260, false);
+  std::vector<bool> drawn(242, false);
   for (int k = 11; k <= 120; k += 20) {
     for (int j = 0; j < 10; ++j) drawn[k + j] = true;
   }
   for (int k = 126; k <= 240; k += 10) {
     for (int j = 0; j < 5; ++j) drawn[k + j] = true;
   }
-  for (int k = 241; k < 260; ++k) drawn[k] = true;
+  drawn[241] = true;
 
-  for (int k = 0; k < 260; ++k) {
+  for (int k = 0; k <= 241; ++k) {
     SCOPED_TRACE("frame H + " + std::to_string(k));
     // Left held at first, then right, while hurt; no key in the respawn frame; then
     // right again for a while, not far enough to reach the edge.
@@ -323,16 +324,25 @@ TEST_F(PlayerTest, HitTimelineFrameByFrame) {
       EXPECT_GT(player->x, 320);  // it moves again, from speed 0
       EXPECT_EQ(player->y, 215);
     }
-    // A touch while recovering costs nothing and is forgotten.
-    if (k == 200 || k == 239) {
+    // A touch flagged while recovering costs nothing and is forgotten.
+    if (k == 200) {
       TouchByLion();
+    }
+    // A hunting lion standing on the player: the touch test finds it from H + 241 on.
+    if (k >= 238) {
+      C_Leo* lion = actors.lions[0];
+      lion->state = LionState::Hunting;
+      lion->x = player->x;
+      lion->y = player->y;
+      lion->right = player->x + 32;
+      lion->bottom = player->y + 32;
+      HitTestLions(&actors);
+      EXPECT_EQ(player->touched, k >= 241 ? 1 : 0);
     }
   }
   EXPECT_EQ(board.lives, 2);
 
-  // In the first normal frames it can be hurt again: a touch found now is a hit next
-  // frame.
-  TouchByLion();
+  // Found in the first normal frame, the touch is a hit in the next.
   PlayerFrame();
   EXPECT_EQ(player->state, PlayerState::Hurt);
   EXPECT_EQ(board.lives, 1);
