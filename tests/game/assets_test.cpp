@@ -92,7 +92,12 @@ TEST(PlayFrameBackground, DrawnOpaqueAtTheOriginOverTheClearEveryFrame) {
   game.scene = Scene::Play;
   RunPlayFrame(&game);
   RunPlayFrame(&game);
-  const auto draws = fake::CallStrings({"ClearDrawTarget", "DrawImage"});
+  std::vector<std::string> draws;  // the clears and the draws at the origin
+  for (const std::string& call : fake::CallStrings({"ClearDrawTarget", "DrawImage"})) {
+    if (call == "ClearDrawTarget()" || call.rfind("DrawImage(0,0,", 0) == 0) {
+      draws.push_back(call);
+    }
+  }
   // The loading screen's clear, then clear + background in each frame.
   ASSERT_GE(draws.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(draws.end() - 4, draws.end()),
@@ -107,7 +112,7 @@ TEST(PlayMusic, StartsWhenTheTitleEndsAndStopsWhenTheResultBegins) {
   script.randomMayRunOut = true;
   int stops = 0;
   script.closeAfter = [&](const fake::Call& call) {
-    stops += call.name == "StopSoundHandle";
+    stops += call.ToString() == "StopSoundHandle(108)";
     return stops == 1 && call.name == "ProcessMessage";
   };
   fake::Reset(script);
@@ -116,7 +121,12 @@ TEST(PlayMusic, StartsWhenTheTitleEndsAndStopsWhenTheResultBegins) {
   Game game{};
   InitGame(&game);
   RunGame(&game);
-  const auto music = fake::CallStrings({"PlaySoundHandle", "StopSoundHandle"});
+  std::vector<std::string> music;  // of the play music, sound 8; the title has its own
+  for (const std::string& call : fake::CallStrings({"PlaySoundHandle", "StopSoundHandle"})) {
+    if (call.find("(108") != std::string::npos) {
+      music.push_back(call);
+    }
+  }
   EXPECT_EQ(music, (std::vector<std::string>{"PlaySoundHandle(108,3,1)", "StopSoundHandle(108)"}));
   FreeGame(&game);
 }

@@ -164,9 +164,12 @@ TEST_F(SceneLoopTest, PlayFrameRunsItsStepsInOrder) {
   RunPlayFrame(&game);
   const auto calls = fake::CallStrings({"ReadKeyboardState", "ClearDrawTarget", "DrawImage",
                                         "PresentBackBuffer", "GetClockMilliseconds", "Sleep"});
+  // The heads-up display's three hearts come last before the present.
   const std::vector<std::string> frame = {
-      "ReadKeyboardState()",    "ClearDrawTarget()", "DrawImage(0,0,1,0)",    "PresentBackBuffer()",
-      "GetClockMilliseconds()", "Sleep(11)",         "GetClockMilliseconds()"};
+      "ReadKeyboardState()",    "ClearDrawTarget()",      "DrawImage(0,0,1,0)",
+      "DrawImage(480,435,9,1)", "DrawImage(512,435,9,1)", "DrawImage(544,435,9,1)",
+      "PresentBackBuffer()",    "GetClockMilliseconds()", "Sleep(11)",
+      "GetClockMilliseconds()"};
   ASSERT_GE(calls.size(), frame.size() + 1);
   // The second frame, whole: its work took 5 ms, so it sleeps 11.
   const std::vector<std::string> second(calls.end() - static_cast<long>(frame.size()), calls.end());
@@ -303,12 +306,21 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
   RunGame(&game);
   const auto frames = IndexesOf("ReadKeyboardState");
   const auto passes = IndexesOf("ProcessMessage");
-  const auto stops = IndexesOf("StopSoundHandle");
+  std::vector<size_t> stops;  // of the play music; the title stops its own music too
+  for (size_t i = 0; i < fake::Calls().size(); ++i) {
+    if (fake::Calls()[i].ToString() == "StopSoundHandle(108)") {
+      stops.push_back(i);
+    }
+  }
   ASSERT_EQ(frames.size(), static_cast<size_t>(kFramesOfFirstRound));
   ASSERT_EQ(stops.size(), 1u);
-  // No pass boundary between the last play frame and the result scene.
+  // No pass boundary between the last play frame and the result scene (the result
+  // scene's own ProcessMessage comes after the stop).
   EXPECT_LT(frames.back(), stops[0]);
-  EXPECT_LT(passes[passes.size() - 2], frames.back());
+  const auto lastPassBeforeResult =
+      std::find_if(passes.rbegin(), passes.rend(), [&](size_t p) { return p < stops[0]; });
+  ASSERT_NE(lastPassBeforeResult, passes.rend());
+  EXPECT_LT(*lastPassBeforeResult, frames.back());
   EXPECT_LT(stops[0], passes.back());
   // After the result scene: a fresh score board and a fresh round, wired up.
   EXPECT_EQ(game.scene, Scene::Title);
