@@ -1,8 +1,12 @@
 #!/bin/bash
-# End to end: the real program in its own Xvfb. Its 640x480 window appears, a
-# screenshot is taken, a key leaves the title, a second copy refuses to start
-# (status 255) without touching the first one's log, and closing the window as a
-# window manager would ends the program with status 0.
+# End to end: the real program in its own Xvfb. Its 640x480 window appears with
+# the loading screen, then the title with its parade; a second copy refuses to
+# start (status 255) without touching the first one's log; a key starts play, with
+# the heads-up display's texts and three hearts; held arrows move the player; one
+# whole round is played to its end; the result scene shows its rows and prompt; a
+# key returns to the title; closing the window as a window manager would ends the
+# program with status 0. Screenshots of the four screens are left as PNG files in
+# the scratch directory.
 #   run_e2e.sh <kobel> <x11_tool> <source root> <scratch dir>
 set -uo pipefail
 
@@ -21,7 +25,15 @@ rm -rf "$work"
 mkdir -p "$work/run" "$work/xdg"
 chmod 700 "$work/xdg"
 ln -s "$root/img" "$work/run/img"
-ln -s "$root/wav" "$work/run/wav"
+# The sounds are linked one by one, but for the first one, which is a named pipe:
+# the game's load of it waits until the test writes the file into the pipe, so the
+# loading screen stays on view until it has been looked at.
+mkdir -p "$work/run/wav"
+for f in "$root"/wav/*.wav; do
+  ln -s "$f" "$work/run/wav/$(basename "$f")"
+done
+rm "$work/run/wav/Hit.wav"
+mkfifo "$work/run/wav/Hit.wav"
 
 # A display of our own: the first free number from 90 on.
 xvfb_pid=""
@@ -65,6 +77,26 @@ geometry=$(xdotool getwindowgeometry --shell "$window")
 echo "$geometry" | grep -q '^WIDTH=640$' || fail "window is not 640 wide: $geometry"
 echo "$geometry" | grep -q '^HEIGHT=480$' || fail "window is not 480 high: $geometry"
 
+count() {  # count <x> <y> <w> <h> <r> <g> <b>: pixels of that colour there
+  "$x11tool" count "$window" "$@" 2>/dev/null || echo 0
+}
+
+# The loading screen: black but for the white text at (10, 10), 16 pixels high.
+white_text=0
+for _ in $(seq 50); do
+  white_text=$(count 10 10 200 16 255 255 255)
+  [ "$white_text" -gt 20 ] && break
+  sleep 0.1
+done
+[ "$white_text" -gt 20 ] || fail "the loading screen shows no text ($white_text white pixels)"
+[ "$(count 0 0 640 480 255 255 255)" -eq "$white_text" ] || fail "white outside the loading text"
+black=$(count 0 0 640 480 0 0 0)
+[ $((black + white_text)) -eq $((640 * 480)) ] || fail "the loading screen is not black and white"
+"$x11tool" png "$window" "$work/loading.png" || fail "no screenshot of the loading screen"
+echo "loading screen: $white_text white pixels"
+# Let the load go on.
+cat "$root/wav/Hit.wav" >"$work/run/wav/Hit.wav"
+
 # Give the title scene a moment to present, then look at it.
 colours=0
 for _ in $(seq 50); do
@@ -73,9 +105,15 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ "$colours" -gt 16 ] || fail "the window shows no picture ($colours colours)"
-xwd -silent -id "$window" -out "$work/title.xwd" || fail "no screenshot"
-[ -s "$work/title.xwd" ] || fail "empty screenshot"
-echo "screenshot $work/title.xwd ($colours colours)"
+# The parade runs: the strip it runs along changes from frame to frame.
+parade_area="0 380 640 62"
+# shellcheck disable=SC2086
+parade_hash=$("$x11tool" hash "$window" $parade_area)
+sleep 0.3
+# shellcheck disable=SC2086
+[ "$("$x11tool" hash "$window" $parade_area)" != "$parade_hash" ] || fail "the title's parade stands still"
+"$x11tool" png "$window" "$work/title.png" || fail "no screenshot of the title"
+echo "title: $colours colours"
 # The title picture's place: it shows the title now, only the field once play runs.
 title_area="80 0 480 190"
 # shellcheck disable=SC2086
@@ -96,9 +134,74 @@ sleep 0.2
 xdotool keyup --window "$window" space
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the game died after a key"
-xwd -silent -id "$window" -out "$work/play.xwd" || fail "no screenshot of play"
+# The start sound plays to its end and half a second passes before play.
+sleep 1.8
 # shellcheck disable=SC2086
 [ "$("$x11tool" hash "$window" $title_area)" != "$title_hash" ] || fail "the key did not leave the title"
+
+# The heads-up display: white texts in the band and three hearts from x 480.
+hud_text=$(count 20 440 440 16 255 255 255)
+[ "$hud_text" -gt 100 ] || fail "the band shows no texts ($hud_text white pixels)"
+hearts=$(count 480 435 96 32 0 0 0)
+[ "$hearts" -lt $((96 * 32)) ] || fail "no hearts in the band"
+[ "$(count 576 435 63 32 0 0 0)" -eq $((63 * 32)) ] || fail "more than three hearts"
+
+# Held arrows move the player from its start place at (320, 215).
+start_area="320 215 32 32"
+# shellcheck disable=SC2086
+start_hash=$("$x11tool" hash "$window" $start_area)
+xdotool keydown --window "$window" Right Down
+sleep 1
+xdotool keyup --window "$window" Right Down
+sleep 0.5
+"$x11tool" png "$window" "$work/play.png" || fail "no screenshot of play"
+# shellcheck disable=SC2086
+[ "$("$x11tool" hash "$window" $start_area)" != "$start_hash" ] || fail "the arrows did not move the player"
+
+# The round plays to its end: by the fourth hit, by reaching the female, or by
+# time after 6161 frames of at least 16 ms. The result scene's band, rows 100 to
+# 339, is black across the whole width.
+result_seen=""
+for _ in $(seq 240); do
+  if [ "$(count 0 100 640 1 0 0 0)" -eq 640 ] && [ "$(count 0 339 640 1 0 0 0)" -eq 640 ]; then
+    result_seen=yes
+    break
+  fi
+  kill -0 "$game_pid" 2>/dev/null || fail "the game died during the round"
+  sleep 0.5
+done
+[ -n "$result_seen" ] || fail "the round did not end within two minutes"
+echo "result scene"
+
+# The rows come in one after another; the prompt, in black on the picture below
+# the band, comes last, after 402 frames.
+prompt=0
+for _ in $(seq 100); do
+  prompt=$(count 10 400 300 16 0 0 0)
+  [ "$prompt" -gt 50 ] && break
+  sleep 0.1
+done
+[ "$prompt" -gt 50 ] || fail "the result scene shows no prompt"
+rows=$(count 50 110 590 180 255 255 255)
+[ "$rows" -gt 300 ] || fail "the result scene shows no rows ($rows white pixels)"
+"$x11tool" png "$window" "$work/result.png" || fail "no screenshot of the result"
+echo "result: $rows white pixels in the rows, $prompt in the prompt"
+
+# A new press returns to the title (after the half-second pause).
+xdotool keydown --window "$window" space
+sleep 0.2
+xdotool keyup --window "$window" space
+back=""
+for _ in $(seq 50); do
+  # shellcheck disable=SC2086
+  if [ "$("$x11tool" hash "$window" $title_area)" = "$title_hash" ]; then
+    back=yes
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$back" ] || fail "a key did not return to the title"
+echo "back at the title"
 
 # Close as a window manager's close button does.
 "$x11tool" close "$window" || fail "could not send WM_DELETE_WINDOW"
