@@ -42,11 +42,18 @@ int32_t ChooseNearestCandidate(int32_t x, int32_t y, int32_t px, int32_t py, int
   return chosen;
 }
 
-bool AimDirection(const AimCandidate& candidate, double speed, double* fx, double* fy) {
+void SetAimVelocity(const AimCandidate& candidate, double speed, AimRun run, uint8_t* facing,
+                    int32_t* vx, int32_t* vy) {
   if (candidate.distance == 0.0) {
-    return false;
+    *facing = 0;
+    *vx = 0;
+    *vy = 0;
+    return;
   }
-  *fx = candidate.dx * speed / candidate.distance;
-  *fy = candidate.dy * speed / candidate.distance;
-  return true;
+  const double fx = candidate.dx * speed / candidate.distance;
+  const double fy = candidate.dy * speed / candidate.distance;
+  const bool movesLeft = run == AimRun::Toward ? fx < 0.0 : fx > 0.0;
+  *facing = movesLeft ? 1 : 0;
+  *vx = static_cast<int32_t>(fx);
+  *vy = static_cast<int32_t>(fy);
 }

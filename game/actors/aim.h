@@ -33,7 +33,14 @@ int32_t QuadrantOf(int32_t x, int32_t y);
 int32_t ChooseNearestCandidate(int32_t x, int32_t y, int32_t px, int32_t py, int32_t quadrant,
                                AimCandidate candidates[kAimCandidateCount]);
 
-// The direction toward the candidate at the given speed, product first and then
-// quotient: fx = dx * speed / distance, fy likewise. False (and nothing written)
-// for a candidate at distance 0.
-bool AimDirection(const AimCandidate& candidate, double speed, double* fx, double* fy);
+// Which way an aiming actor runs from the chosen image: a lion runs toward it, the
+// female away from it. It decides the facing: an actor faces left (drawn as stored)
+// when it moves left, so a lion faces left when fx < 0 and the female when fx > 0.
+enum class AimRun { Toward, Away };
+
+// The velocity of an aim at the candidate with the given speed: fx = dx * speed /
+// distance and fy likewise (product first, then quotient), each truncated toward
+// zero into vx and vy, with the facing by the run. A candidate at distance 0 gives
+// velocity (0, 0) and facing 0.
+void SetAimVelocity(const AimCandidate& candidate, double speed, AimRun run, uint8_t* facing,
+                    int32_t* vx, int32_t* vy);

@@ -160,18 +160,7 @@ int32_t C_Leo::ChooseTarget(int32_t quadrant) {
   return ChooseNearestCandidate(x, y, target->x, target->y, quadrant, candidates);
 }
 
-// A lion runs toward the chosen image, facing left (drawn as stored) when its
-// horizontal direction is negative.
+// A lion runs toward the chosen image.
 void C_Leo::SetVelocity(int32_t index) {
-  double fx = 0.0;
-  double fy = 0.0;
-  if (!AimDirection(candidates[index], speed, &fx, &fy)) {
-    facing = 0;
-    vx = 0;
-    vy = 0;
-    return;
-  }
-  facing = fx < 0.0 ? 1 : 0;
-  vx = static_cast<int32_t>(fx);
-  vy = static_cast<int32_t>(fy);
+  SetAimVelocity(candidates[index], speed, AimRun::Toward, &facing, &vx, &vy);
 }

@@ -94,18 +94,7 @@ int32_t C_Mesu::ChooseTarget(int32_t quadrant) {
   return ChooseNearestCandidate(x, y, target->x, target->y, quadrant, candidates);
 }
 
-// She moves by minus her velocity, away from the chosen image: a positive
-// horizontal direction sends her left, and she then faces left (drawn as stored).
+// She moves by minus her velocity, away from the chosen image.
 void C_Mesu::SetVelocity(int32_t index) {
-  double fx = 0.0;
-  double fy = 0.0;
-  if (!AimDirection(candidates[index], speed, &fx, &fy)) {
-    facing = 0;
-    vx = 0;
-    vy = 0;
-    return;
-  }
-  facing = fx > 0.0 ? 1 : 0;
-  vx = static_cast<int32_t>(fx);
-  vy = static_cast<int32_t>(fy);
+  SetAimVelocity(candidates[index], speed, AimRun::Away, &facing, &vx, &vy);
 }
