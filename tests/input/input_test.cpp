@@ -24,6 +24,7 @@
 #include "platform/sdl/input_testing.h"
 #include "platform/sdl/internal.h"
 #include "platform/sdl/library_testing.h"
+#include "tests/support/script_thread.h"
 #include "tests/support/sdl_events.h"
 
 namespace {
@@ -842,37 +843,6 @@ TEST_F(InputTest, CheckAnyInputPrefersTheLowestKeyThenPadsAndMouse) {
 }
 
 // ---- WaitForAnyInput -----------------------------------------------------------
-
-// Runs a script on a second thread while the main thread waits in the layer. If the
-// wait outlives the script by 10 s, the script closes the window, so that a fault
-// fails the test rather than hanging it.
-class ScriptThread {
- public:
-  explicit ScriptThread(std::function<void()> script)
-      : thread_([this, script = std::move(script)] {
-          script();
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!finished_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
-            PushQuit();
-          }
-        }) {}
-  ScriptThread(const ScriptThread&) = delete;
-  ScriptThread& operator=(const ScriptThread&) = delete;
-  ~ScriptThread() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    finished_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  bool done_ = false;
-  std::thread thread_;  // last: starts once the rest is built
-};
 
 // Until the layer has taken every event of the type from the queue (or, should it
 // have stopped taking events, for 10 s).

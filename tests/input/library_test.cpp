@@ -32,6 +32,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/internal.h"
 #include "platform/sdl/library_testing.h"
+#include "tests/support/script_thread.h"
 #include "tests/support/sdl_events.h"
 
 extern char** environ;
@@ -253,35 +254,6 @@ TEST_F(LibraryTest, ClockWrapsAfterAbout25DaysWithDifferencesStillRight) {
   }
 }
 
-// Pushes a quit should the test still be running after 10 s, so that a wait that
-// never ends fails its test instead of hanging the suite.
-class CloseIfStuck {
- public:
-  CloseIfStuck()
-      : thread_([this] {
-          std::unique_lock<std::mutex> lock(mutex_);
-          if (!finished_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
-            PushQuit();
-          }
-        }) {}
-  CloseIfStuck(const CloseIfStuck&) = delete;
-  CloseIfStuck& operator=(const CloseIfStuck&) = delete;
-  ~CloseIfStuck() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    finished_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  bool done_ = false;
-  std::thread thread_;  // last: starts once the rest is built
-};
-
 TEST_F(LibraryTest, WaitMillisecondsWaitsAcrossTheWrap) {
   ASSERT_EQ(InitializeLibrary(), 0);
   struct WrapCase {
@@ -302,7 +274,7 @@ TEST_F(LibraryTest, WaitMillisecondsWaitsAcrossTheWrap) {
     ASSERT_EQ(start, c.start);
     HoldMonotonicSourceForTesting(false);
     {
-      CloseIfStuck guard;
+      ScriptThread guard([] {});  // closes the window should the wait hang for 10 s
       EXPECT_EQ(WaitMilliseconds(kWaitMs), 0);
     }
     ASSERT_FALSE(IsWindowClosed()) << "the wait never ended";
