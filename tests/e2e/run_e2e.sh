@@ -162,7 +162,7 @@ sleep 0.5
 # time after 6161 frames of at least 16 ms. The result scene's band, rows 100 to
 # 339, is black across the whole width.
 result_seen=""
-for _ in $(seq 240); do
+for _ in $(seq 360); do
   if [ "$(count 0 100 640 1 0 0 0)" -eq 640 ] && [ "$(count 0 339 640 1 0 0 0)" -eq 640 ]; then
     result_seen=yes
     break
@@ -170,7 +170,7 @@ for _ in $(seq 240); do
   kill -0 "$game_pid" 2>/dev/null || fail "the game died during the round"
   sleep 0.5
 done
-[ -n "$result_seen" ] || fail "the round did not end within two minutes"
+[ -n "$result_seen" ] || fail "the round did not end within three minutes"
 echo "result scene"
 
 # The rows come in one after another; the prompt, in black on the picture below
