@@ -262,14 +262,16 @@ struct KeyDice {
 // player who wanders, hides or plays: every round ends by its time or earlier, and each new round's
 // 32 actors, and everything that points at them, are the new set's.
 TEST(RandomRounds, EveryRoundEndsAndEachNewRoundIsWiredToItsOwnActors) {
-  constexpr int kSeeds = 4;
 #if defined(__SANITIZE_ADDRESS__)
   // Enough renewals for the sanitizer to watch, at its cost per recorded call.
+  constexpr int kSeeds = 4;
   constexpr int kRoundsPerSeed = 4;
   constexpr int kHidingEvery = 0;  // none
 #else
-  constexpr int kRoundsPerSeed = 30;
-  constexpr int kHidingEvery = 10;  // the 10th, 20th and 30th round of a seed
+  // A few hundred rounds in all.
+  constexpr int kSeeds = 8;
+  constexpr int kRoundsPerSeed = 40;
+  constexpr int kHidingEvery = 10;  // the 10th, 20th, 30th and 40th round of a seed
 #endif
   int endedByTime = 0;
   int lost = 0;
