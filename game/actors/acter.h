@@ -25,6 +25,8 @@ enum WrapFlag : int32_t {
 
 class C_Acter {
  public:
+  // facing 0 and visible 1, nothing else; one body for every actor. Nothing in the
+  // game calls it, so its one argument, which it never reads, is simply an int.
   virtual void Show(int unused);
   virtual void Update() = 0;
   virtual void Draw() = 0;
