@@ -176,6 +176,49 @@ TEST_F(SceneLoopTest, PlayFrameRunsItsStepsInOrder) {
   EXPECT_EQ(second, frame);
 }
 
+// One frame call by call: the rules step picks up the grass touched last frame
+// before the keys are read, and the keys read in this frame steer the player in
+// this frame (left held: facing left, drawn as stored); then the picture, the band
+// with the new score, the present and the pacing.
+TEST_F(SceneLoopTest, PlayFrameActsOnItsOwnKeysAfterTheRulesStep) {
+  script.randomFunction = nullptr;
+  script.randomNumbers.assign(kLionCount, 1000);  // no lion comes on, nothing else is drawn
+  script.keys = [](int n, uint8_t* keys) { keys[ScanLeft] = n == 0; };
+  MakeGame();
+  C_Grass* grass = game.actorSet->grass[0];
+  grass->state = GrassState::Present;
+  grass->touched = 1;
+  grass->x = 10;
+  grass->y = 10;
+  game.scene = Scene::Play;
+  fake::ClearCalls();
+  lastClock = fake::Now();
+  RunPlayFrame(&game);
+  using screens::kWhite;
+  using screens::TextCall;
+  EXPECT_EQ(fake::CallStrings(), (std::vector<std::string>{
+                                     "PlaySoundHandle(101,1,1)",
+                                     "ReadKeyboardState()",
+                                     "ClearDrawTarget()",
+                                     "DrawImage(0,0,1,0)",
+                                     "DrawImage(320,215,0,1)",
+                                     "MakeColor(0,0,0)",
+                                     "DrawRectangle(0,430,639,480,0,1)",
+                                     TextCall(20, 440, kWhite, "しあわせ　100"),
+                                     TextCall(170, 440, kWhite, "じゅみょう　100"),
+                                     "MakeColor(255,255,255)",
+                                     TextCall(380, 440, kWhite, "たいりょく"),
+                                     "DrawImage(480,435,9,1)",
+                                     "DrawImage(512,435,9,1)",
+                                     "DrawImage(544,435,9,1)",
+                                     "PresentBackBuffer()",
+                                     "GetClockMilliseconds()",
+                                     "Sleep(11)",
+                                     "GetClockMilliseconds()",
+                                 }));
+  EXPECT_EQ(game.scoreBoard->score, 100);
+}
+
 TEST_F(SceneLoopTest, PacingSleepsTheRestOfSixteenMilliseconds) {
   struct Case {
     int work;
@@ -265,6 +308,11 @@ TEST_F(SceneLoopTest, TimeIsUpInTheRoundsFrame6161AndThatFrameRunsToItsEnd) {
   EXPECT_EQ(tail.back(), "GetClockMilliseconds()");
   EXPECT_EQ(fake::CountCalls("ReadKeyboardState"), kFramesOfFirstRound);
   EXPECT_EQ(fake::CountCalls("PresentBackBuffer"), kFramesOfFirstRound + 1);  // + loading screen
+  // Its band shows the time left as 100 - 101.
+  const auto texts = fake::CallStrings({"DrawFormattedText"});
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[texts.size() - 2],
+            screens::TextCall(170, 440, screens::kWhite, "じゅみょう　-1"));
 }
 
 TEST_F(SceneLoopTest, LaterRoundStartsWithTheFrameCountThePreviousLeft) {
@@ -335,6 +383,77 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
     EXPECT_EQ(game.wrapList->actors[2 + k], game.actorSet->lions[k]);
     EXPECT_EQ(game.actorSet->lions[k]->target, game.actorSet->player);
   }
+}
+
+// A round run to its time (no points, three lives, 101 units used) through the scene
+// loop and its whole result scene: the scene shows that round, not the fresh board
+// of the next, which is reset only after it.
+TEST_F(SceneLoopTest, ResultSceneShowsTheFinishedRoundAndTheBoardIsResetAfterIt) {
+  script.anyInput = [](int n) { return n == 1 ? 0 : 30; };  // released, then pressed anew
+  MakeGame();
+  bool resultEnded = false;
+  size_t resultBegins = 0;
+  fake::CurrentScript().closeAfter = [&](const fake::Call& call) {
+    if (call.ToString() == "StopSoundHandle(108)") {
+      resultBegins = fake::Calls().size();
+    }
+    resultEnded = resultEnded || call.name == "WaitForAnyInput";
+    return resultEnded && call.name == "ProcessMessage";  // the pass after the result scene
+  };
+  RunGame(&game);
+  ASSERT_GT(resultBegins, 0u);
+  std::vector<std::string> shown;
+  for (size_t i = resultBegins; i < fake::Calls().size(); ++i) {
+    shown.push_back(fake::Calls()[i].ToString());
+  }
+  using screens::kWhite;
+  using screens::TextCall;
+  for (const std::string& call :
+       {std::string("PlaySoundHandle(106,3,1)"), TextCall(100, 120, kWhite, "しあわせ　0"),
+        TextCall(250, 160, kWhite, "おんなのこの おしりばかりみてた"),
+        std::string("DrawImage(364,195,9,1)"),
+        TextCall(360, 260, kWhite, "1010くらいすばらしかった")}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), call), shown.end()) << call;
+  }
+  EXPECT_EQ(game.scoreBoard->score, 0);
+  EXPECT_EQ(game.scoreBoard->lives, 3);
+  EXPECT_EQ(game.scoreBoard->elapsed, 0);
+}
+
+// The frame count is the run's, not the round's: a round won in its 101st frame
+// leaves 40, so the next round's first unit lasts 21 frames and, run to its time,
+// the round lasts 6161 - 40 frames.
+TEST_F(SceneLoopTest, RoundWonEarlyLeavesItsFrameCountToTheNextRound) {
+  script.anyInput = [](int n) { return n % 3 == 1 ? 0 : 30; };  // title, release, press, ...
+  MakeGame();
+  int frames = 0;
+  int results = 0;
+  std::vector<int> roundFrames;
+  fake::CurrentScript().closeAfter = [&](const fake::Call& call) {
+    if (call.name == "ReadKeyboardState" && ++frames == 100 && results == 0) {
+      // The female on the field, touched in this frame: the next rules step wins.
+      C_Mesu* female = game.actorSet->female;
+      female->state = FemaleState::Present;
+      female->visible = 1;
+      female->touched = 1;
+      female->x = 100;
+      female->y = 100;
+      female->speed = 4.5;
+      female->counter = 0;
+      female->vx = 0;
+      female->vy = 0;
+    }
+    if (call.ToString() == "StopSoundHandle(108)") {
+      roundFrames.push_back(frames);
+      frames = 0;
+      ++results;
+    }
+    return results == 2;
+  };
+  RunGame(&game);
+  EXPECT_EQ(roundFrames, (std::vector<int>{101, kFramesOfFirstRound - 40}));
+  const auto sounds = fake::CallStrings({"PlaySoundHandle"});
+  EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PlaySoundHandle(105,3,1)"), sounds.end());
 }
 
 // Start-up's whole order in one list: the loading screen, the eleven images, the
