@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/actor_set.h"
@@ -454,6 +455,68 @@ TEST_F(SceneLoopTest, RoundWonEarlyLeavesItsFrameCountToTheNextRound) {
   EXPECT_EQ(roundFrames, (std::vector<int>{101, kFramesOfFirstRound - 40}));
   const auto sounds = fake::CallStrings({"PlaySoundHandle"});
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PlaySoundHandle(105,3,1)"), sounds.end());
+}
+
+// Each title scene draws its own twenty grass places, right after the actors of its
+// round have drawn their countdowns: the run's draws are exactly the countdowns and
+// the places, in that order, twice (the first round is won in its first frame).
+TEST_F(SceneLoopTest, EveryTitleSceneDrawsNewGrassPlaces) {
+  auto places = [](int first) {
+    std::vector<std::pair<int, int>> out;
+    for (int k = 0; k < 20; ++k) {
+      out.emplace_back((first + 37 * k) % 641, (first + 11 * k) % 51);
+    }
+    return out;
+  };
+  const auto firstPlaces = places(1);
+  const auto secondPlaces = places(300);
+  script.randomFunction = nullptr;
+  for (const auto* title : {&firstPlaces, &secondPlaces}) {
+    script.randomNumbers.insert(script.randomNumbers.end(), kLionCount, 1000);
+    for (const auto& [x, y] : *title) {
+      script.randomNumbers.push_back(x);
+      script.randomNumbers.push_back(y);
+    }
+  }
+  script.anyInput = [](int n) { return n == 1 ? 0 : 30; };  // released once, in the result
+  int titlePictures = 0;
+  script.closeAfter = [&titlePictures](const fake::Call& call) {
+    return call.ToString() == "DrawImage(80,0,8,1)" && ++titlePictures == 2;
+  };
+  MakeGame();
+  C_Mesu* female = game.actorSet->female;  // reached already: the round's first frame wins
+  female->state = FemaleState::Present;
+  female->visible = 1;
+  female->touched = 1;
+  female->x = 100;
+  female->y = 100;
+  female->speed = 4.5;
+  female->counter = 0;
+  female->vx = 0;
+  female->vy = 0;
+  RunGame(&game);
+  EXPECT_TRUE(fake::CurrentScript().randomNumbers.empty());
+  std::vector<std::vector<std::string>> titleGrass;
+  for (const auto& frame : screens::SplitFrames("ClearDrawTarget")) {
+    if (std::find(frame.begin(), frame.end(), "DrawImage(80,0,8,1)") == frame.end()) {
+      continue;
+    }
+    titleGrass.emplace_back();
+    for (const std::string& call : frame) {
+      if (call.rfind("DrawImage(", 0) == 0 && call.find(",6,1)") != std::string::npos) {
+        titleGrass.back().push_back(call);
+      }
+    }
+  }
+  ASSERT_EQ(titleGrass.size(), 2u);
+  for (int scene = 0; scene < 2; ++scene) {
+    std::vector<std::string> expected;
+    for (const auto& [x, y] : scene == 0 ? firstPlaces : secondPlaces) {
+      expected.push_back("DrawImage(" + std::to_string(x) + "," + std::to_string(380 + y) +
+                         ",6,1)");
+    }
+    EXPECT_EQ(titleGrass[scene], expected) << "title scene " << scene + 1;
+  }
 }
 
 // Start-up's whole order in one list: the loading screen, the eleven images, the
