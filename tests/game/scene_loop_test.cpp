@@ -463,6 +463,7 @@ TEST_F(SceneLoopTest, RoundWonEarlyLeavesItsFrameCountToTheNextRound) {
 TEST_F(SceneLoopTest, EveryTitleSceneDrawsNewGrassPlaces) {
   auto places = [](int first) {
     std::vector<std::pair<int, int>> out;
+    out.reserve(20);
     for (int k = 0; k < 20; ++k) {
       out.emplace_back((first + 37 * k) % 641, (first + 11 * k) % 51);
     }
