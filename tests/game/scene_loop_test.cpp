@@ -342,7 +342,8 @@ TEST_F(SceneLoopTest, LastPlayFrameAndResultSceneRunInOnePassAndTheRoundIsRenewe
   MakeGame();
   const C_Kobel* firstPlayer = game.actorSet->player;
   bool resultBegun = false;
-  // Close at the end of the pass that ran the result scene.
+  // Close at the result scene's first message check: the scene ends there, and the
+  // pass that ran it still runs to its end.
   fake::CurrentScript().closeAfter = [&](const fake::Call& call) {
     if (call.ToString() == "StopSoundHandle(108)") {
       resultBegun = true;
