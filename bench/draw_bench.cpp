@@ -73,17 +73,26 @@ void DrawFourTexts(int frame) {
   DrawFormattedText(20, 460, white, "\x83\x89\x83\x45\x83\x93\x83\x68\x81\x40%d", frame / 600 + 1);
 }
 
-}  // namespace
-
-static void BM_DrawPlayFrame(benchmark::State& state) {
+// The library on SDL's dummy drivers, drawing into the back buffer; false (and the
+// benchmark skipped) when it does not start.
+bool StartHeadless(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   ChangeWindowMode(1);
   if (InitializeLibrary() != 0) {
     state.SkipWithError("the library did not start");
-    return;
+    return false;
   }
   SelectDrawTarget(BackBufferTarget);
+  return true;
+}
+
+}  // namespace
+
+static void BM_DrawPlayFrame(benchmark::State& state) {
+  if (!StartHeadless(state)) {
+    return;
+  }
   const ImageHandle back = LoadImageFile(WriteBmp("back", 640, 480).c_str(), 0);
   const ImageHandle sprite = LoadImageFile(WriteBmp("sprite", 32, 32).c_str(), 0);
   for (auto _ : state) {
@@ -97,14 +106,9 @@ BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMicrosecond);
 // The four texts alone, drawn into the back buffer (glyphs already cached after
 // the first iteration).
 static void BM_DrawFourTexts(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  ChangeWindowMode(1);
-  if (InitializeLibrary() != 0) {
-    state.SkipWithError("the library did not start");
+  if (!StartHeadless(state)) {
     return;
   }
-  SelectDrawTarget(BackBufferTarget);
   if (DrawFormattedText(0, 0, MakeColor(255, 255, 255), "%d", 0) != 0) {
     state.SkipWithError("no font");
   }
@@ -118,14 +122,9 @@ BENCHMARK(BM_DrawFourTexts)->Unit(benchmark::kMicrosecond);
 
 // The play frame of BM_DrawPlayFrame with the four texts drawn over it.
 static void BM_DrawPlayFrameWithTexts(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  ChangeWindowMode(1);
-  if (InitializeLibrary() != 0) {
-    state.SkipWithError("the library did not start");
+  if (!StartHeadless(state)) {
     return;
   }
-  SelectDrawTarget(BackBufferTarget);
   const ImageHandle back = LoadImageFile(WriteBmp("back", 640, 480).c_str(), 0);
   const ImageHandle sprite = LoadImageFile(WriteBmp("sprite", 32, 32).c_str(), 0);
   int frame = 0;
