@@ -15,6 +15,20 @@
 #include "game/records.h"
 #include "platform/fake/fake_platform.h"
 
+// The female on the field at (100, 100), standing still, and touched: the next
+// rules step wins the round.
+inline void PlaceReachedFemale(C_Mesu* female) {
+  female->state = FemaleState::Present;
+  female->visible = 1;
+  female->touched = 1;
+  female->x = 100;
+  female->y = 100;
+  female->speed = 4.5;
+  female->counter = 0;
+  female->vx = 0;
+  female->vy = 0;
+}
+
 class ActorsFixture : public ::testing::Test {
  protected:
   void TearDown() override {

@@ -1,5 +1,6 @@
 // The recording fake's random numbers: scripted values are checked against n, and
-// a script that runs out is a fault unless the test allows it.
+// a script that runs out is a fault unless the test allows it. A scripted function,
+// asked once the list has run out and before the seeded generator, is checked alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +82,35 @@ TEST_F(FakeRandomTest, AllowedToRunOutItDrawsRepeatablyWithinRange) {
     EXPECT_LE(first[i], (i + 1) % 7 == 0 ? 0 : 50);
   }
   EXPECT_TRUE(faults.empty());
+}
+
+TEST_F(FakeRandomTest, ScriptedFunctionTakesOverWhenTheListRunsOutAndIsAskedWithN) {
+  fake::Script script;
+  script.randomNumbers = {7};
+  std::vector<int> asked;
+  script.randomFunction = [&asked](int n) {
+    asked.push_back(n);
+    return n / 2;
+  };
+  script.randomMayRunOut = true;  // the function comes first all the same
+  fake::Reset(script);
+  EXPECT_EQ(GetRandomUpTo(10), 7);
+  EXPECT_EQ(GetRandomUpTo(640), 320);
+  EXPECT_EQ(GetRandomUpTo(430), 215);
+  EXPECT_EQ(asked, (std::vector<int>{640, 430}));
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(fake::CountCalls("GetRandomUpTo"), 3);
+}
+
+TEST_F(FakeRandomTest, ScriptedFunctionValueOutsideZeroToNIsAFault) {
+  for (int value : {-1, 31}) {
+    faults.clear();
+    fake::Script script;
+    script.randomFunction = [value](int) { return value; };
+    fake::Reset(script);
+    GetRandomUpTo(30);
+    EXPECT_EQ(faults.size(), 1u) << value;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/game/actors_fixture.h"
 
 namespace {
 
@@ -62,15 +63,7 @@ TEST_P(PlayFrameOutcome, SetsSceneAndResultKindAndStillRunsTheWholeFrame) {
     player->blinkCount = 0;
     game.scoreBoard->lives = -1;
   } else if (c.setup == Setup::FemaleReached) {
-    female->state = FemaleState::Present;
-    female->visible = 1;
-    female->touched = 1;
-    female->x = 100;
-    female->y = 100;
-    female->speed = 4.5;
-    female->counter = 0;
-    female->vx = 0;
-    female->vy = 0;
+    PlaceReachedFemale(female);
   }
   fake::ClearCalls();
   RunPlayFrame(&game);

@@ -11,6 +11,7 @@
 #include "game/actors/acter.h"
 #include "game/game.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/game/actors_fixture.h"
 #include "tests/game/harmless_lions.h"
 #include "tests/game/text_encoding.h"
 
@@ -434,16 +435,7 @@ TEST_F(SceneLoopTest, RoundWonEarlyLeavesItsFrameCountToTheNextRound) {
   fake::CurrentScript().closeAfter = [&](const fake::Call& call) {
     if (call.name == "ReadKeyboardState" && ++frames == 100 && results == 0) {
       // The female on the field, touched in this frame: the next rules step wins.
-      C_Mesu* female = game.actorSet->female;
-      female->state = FemaleState::Present;
-      female->visible = 1;
-      female->touched = 1;
-      female->x = 100;
-      female->y = 100;
-      female->speed = 4.5;
-      female->counter = 0;
-      female->vx = 0;
-      female->vy = 0;
+      PlaceReachedFemale(game.actorSet->female);
     }
     if (call.ToString() == "StopSoundHandle(108)") {
       roundFrames.push_back(frames);
@@ -486,16 +478,7 @@ TEST_F(SceneLoopTest, EveryTitleSceneDrawsNewGrassPlaces) {
     return call.ToString() == "DrawImage(80,0,8,1)" && ++titlePictures == 2;
   };
   MakeGame();
-  C_Mesu* female = game.actorSet->female;  // reached already: the round's first frame wins
-  female->state = FemaleState::Present;
-  female->visible = 1;
-  female->touched = 1;
-  female->x = 100;
-  female->y = 100;
-  female->speed = 4.5;
-  female->counter = 0;
-  female->vx = 0;
-  female->vy = 0;
+  PlaceReachedFemale(game.actorSet->female);  // the round's first frame wins
   RunGame(&game);
   EXPECT_TRUE(fake::CurrentScript().randomNumbers.empty());
   std::vector<std::vector<std::string>> titleGrass;
