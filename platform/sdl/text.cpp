@@ -122,9 +122,10 @@ void DrawCell(uint32_t* target, int64_t left, int64_t top, const GlyphCell& cell
   }
 }
 
-// Draws length bytes of Shift-JIS text; never reads a byte past them.
-void DrawShiftJis(int x, int y, uint32_t pixel, const uint8_t* bytes, std::size_t length) {
-  uint32_t* target = GetDrawTargetPixels();
+// Draws length bytes of Shift-JIS text into the target's kBackBufferWidth x
+// kBackBufferHeight pixels; never reads a byte past them.
+void DrawShiftJis(uint32_t* target, int x, int y, uint32_t pixel, const uint8_t* bytes,
+                  std::size_t length) {
   if (target == nullptr || int64_t{y} >= kBackBufferHeight || int64_t{y} + kTextHeight <= 0) {
     return;
   }
@@ -210,9 +211,19 @@ int DrawTextBytesForTesting(int x, int y, ColorValue color, const char* bytes, s
   if (!CheckFont()) {
     return -1;
   }
-  DrawShiftJis(x, y, static_cast<uint32_t>(color) & kColorBits,
+  DrawShiftJis(GetDrawTargetPixels(), x, y, static_cast<uint32_t>(color) & kColorBits,
                reinterpret_cast<const uint8_t*>(bytes), length);
   PresentIfDrawingToScreen();
+  return 0;
+}
+
+int DrawTextBytesIntoForTesting(uint32_t* pixels, int x, int y, ColorValue color, const char* bytes,
+                                std::size_t length) {
+  if (!CheckFont()) {
+    return -1;
+  }
+  DrawShiftJis(pixels, x, y, static_cast<uint32_t>(color) & kColorBits,
+               reinterpret_cast<const uint8_t*>(bytes), length);
   return 0;
 }
 
@@ -246,7 +257,7 @@ int DrawFormattedText(int x, int y, ColorValue color, const char* format, ...) {
   // byte (from %c) ends the text as it ends any C string.
   const std::size_t length = strnlen(
       buffer, std::min<std::size_t>(static_cast<std::size_t>(formatted), kFormatBufferSize - 1));
-  DrawShiftJis(x, y, static_cast<uint32_t>(color) & kColorBits,
+  DrawShiftJis(GetDrawTargetPixels(), x, y, static_cast<uint32_t>(color) & kColorBits,
                reinterpret_cast<const uint8_t*>(buffer), length);
   PresentIfDrawingToScreen();
   return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,8 @@ std::size_t GetCachedGlyphCountForTesting();
 // Draws exactly length bytes of Shift-JIS text, as DrawFormattedText draws its
 // formatted text, without formatting or a terminating zero. Returns as it does.
 int DrawTextBytesForTesting(int x, int y, ColorValue color, const char* bytes, std::size_t length);
+
+// The same drawing into the caller's pixels (640x480, rows top down) instead of the
+// draw target, so it needs no video: only StartText (internal.h). Presents nothing.
+int DrawTextBytesIntoForTesting(uint32_t* pixels, int x, int y, ColorValue color, const char* bytes,
+                                std::size_t length);
