@@ -118,7 +118,11 @@ ColorValue MakeColor(int r, int g, int b);
 // Decodes the WAV file whole into memory with bufferCount playback buffers (1 to 32;
 // the game passes 3), used in turn; the last argument has no effect on such a sound.
 // Returns a new handle, or -1 without a sound device or for a file that cannot be
-// decoded.
+// decoded, with the reason in Log.txt. Accepted: a regular file of at most 64 MB,
+// RIFF/WAVE with its fmt chunk before a data chunk that the file holds whole; PCM of
+// 8, 16, 24 or 32 bits, float of 32 or 64 bits (plain or WAVE_FORMAT_EXTENSIBLE);
+// 1 to 8 channels; 8000 to 192000 Hz; at most 10 minutes long. A partial last frame
+// is dropped.
 SoundHandle LoadSoundFile(const char* path, int bufferCount, int unused);
 
 // Starts the sound on its next playback buffer. type PlayAndWait plays it once and

@@ -1,16 +1,20 @@
-// Sound: the mixer's lifetime, sounds decoded whole into memory, and their playback
-// buffers. Each sound owns a fixed run of mixer channels, one per buffer, used in
-// turn; the mixer's own thread plays them, so sound goes on while the window waits.
+// Sound: the mixer's lifetime, sounds decoded whole into memory by our own WAV
+// decoder, and their playback buffers. Each sound owns a fixed run of mixer channels,
+// one per buffer, used in turn; the mixer's own thread plays them.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/file_bytes.h"
 #include "platform/sdl/internal.h"
 #include "platform/sdl/sound_testing.h"
+#include "platform/sdl/wav_file.h"
 
 namespace {
 
@@ -22,6 +26,9 @@ constexpr int kMixBufferFrames = 1024;  // about 23 ms at 44100 Hz: low latency
 constexpr int kLoopForever = -1;
 
 struct Sound {
+  // The mixer's samples, owned here: the chunk only points at them (Mix_QuickLoad_RAW),
+  // so they are released after Mix_FreeChunk. Moving the vector keeps its buffer.
+  std::vector<int16_t> samples;
   Mix_Chunk* chunk = nullptr;  // shared by every buffer of the sound
   int firstChannel = 0;        // buffers are channels firstChannel ... + bufferCount - 1
   int bufferCount = 1;
@@ -59,12 +66,9 @@ int ChunkLengthMs(const Mix_Chunk& chunk) {
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  const Uint64 bytesPerSecond = static_cast<Uint64>(rate) *
-                                static_cast<Uint64>(channels) *
-                                (SDL_AUDIO_BITSIZE(format) / 8);
-  return bytesPerSecond == 0
-             ? 0
-             : static_cast<int>(chunk.alen * Uint64{1000} / bytesPerSecond);
+  const Uint64 bytesPerSecond =
+      static_cast<Uint64>(rate) * static_cast<Uint64>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+  return bytesPerSecond == 0 ? 0 : static_cast<int>(chunk.alen * Uint64{1000} / bytesPerSecond);
 }
 
 const char* DescribeSampleType(Uint16 format) {
@@ -77,10 +81,6 @@ const char* DescribeSampleType(Uint16 format) {
 }  // namespace
 
 bool StartSound() {
-  // A WAV whose data stops short of its declared size is broken: refuse it rather
-  // than play what happens to be there. The RIFF size alone is often wrong in
-  // otherwise good files, and is ignored.
-  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     WriteLog("StartSound: no sound device: %s", SDL_GetError());
     return false;
@@ -96,8 +96,8 @@ bool StartSound() {
   int channels = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   WriteLog("StartSound: audio driver %s, %d Hz, %d-bit %s, %d channels, %d-frame buffer",
-           SDL_GetCurrentAudioDriver(), rate, SDL_AUDIO_BITSIZE(format),
-           DescribeSampleType(format), channels, kMixBufferFrames);
+           SDL_GetCurrentAudioDriver(), rate, SDL_AUDIO_BITSIZE(format), DescribeSampleType(format),
+           channels, kMixBufferFrames);
   deviceOpen = true;
   channelsUsed = 0;
   sounds.clear();
@@ -134,23 +134,37 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int) {
     WriteLog("LoadSoundFile: %s: no sound device", path);
     return -1;
   }
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) {
-    WriteLog("LoadSoundFile: %s: %s", path, SDL_GetError());
+  // Only our decoder ever sees the file: SDL_mixer is handed finished samples, so
+  // none of its own decoders can be reached from a file's first bytes.
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS) {
+    WriteLog("LoadSoundFile: %s: the mixer does not play signed 16-bit samples", path);
     return -1;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);  // closes the file either way
+  DecodedSound decoded;
+  {
+    std::vector<uint8_t> bytes;
+    std::string reason = ReadRegularFile(path, kMaxSoundFileBytes, &bytes);
+    if (reason.empty()) {
+      reason = DecodeWav(bytes, SoundOutputSpec{rate, channels}, &decoded);
+    }
+    if (!reason.empty()) {
+      WriteLog("LoadSoundFile: %s: %s", path, reason.c_str());
+      return -1;
+    }
+  }  // the file's bytes are gone before the mixer gets the samples
+  // DecodeWav caps a sound far below 4 GB, the most a chunk can hold.
+  const auto byteCount = static_cast<Uint32>(decoded.samples.size() * sizeof(int16_t));
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(decoded.samples.data()), byteCount);
   if (chunk == nullptr) {
-    WriteLog("LoadSoundFile: %s: cannot decode: %s", path, Mix_GetError());
-    return -1;
-  }
-  if (chunk->alen == 0) {
-    WriteLog("LoadSoundFile: %s: holds no sound", path);
-    Mix_FreeChunk(chunk);
+    WriteLog("LoadSoundFile: %s: %s", path, Mix_GetError());
     return -1;
   }
 
   Sound sound;
+  sound.samples = std::move(decoded.samples);
   sound.chunk = chunk;
   sound.bufferCount = std::clamp(bufferCount, 1, kMaxSoundBufferCount);
   sound.firstChannel = channelsUsed;
@@ -159,17 +173,15 @@ SoundHandle LoadSoundFile(const char* path, int bufferCount, int) {
   // shrinking would halt channels that other sounds own.
   if (Mix_AllocateChannels(-1) < channelsNeeded &&
       Mix_AllocateChannels(channelsNeeded) < channelsNeeded) {
-    WriteLog("LoadSoundFile: %s: no mixer channels for %d buffers", path,
-             sound.bufferCount);
+    WriteLog("LoadSoundFile: %s: no mixer channels for %d buffers", path, sound.bufferCount);
     Mix_FreeChunk(chunk);
     return -1;
   }
   channelsUsed = channelsNeeded;
   const SoundHandle handle = handleBase + static_cast<SoundHandle>(sounds.size());
-  sounds.push_back(sound);
-
-  WriteLog("LoadSoundFile: %s: handle %d, %d ms, %d buffers", path, handle,
-           ChunkLengthMs(*chunk), sound.bufferCount);
+  WriteLog("LoadSoundFile: %s: handle %d, %d ms, %d buffers", path, handle, ChunkLengthMs(*chunk),
+           sound.bufferCount);
+  sounds.push_back(std::move(sound));
   return handle;
 }
 
@@ -249,8 +261,7 @@ bool GetSoundOutputFormat(SoundOutputFormat* format) {
     return false;
   }
   format->bitsPerSample = SDL_AUDIO_BITSIZE(sdlFormat);
-  format->isSignedInteger =
-      !SDL_AUDIO_ISFLOAT(sdlFormat) && SDL_AUDIO_ISSIGNED(sdlFormat);
+  format->isSignedInteger = !SDL_AUDIO_ISFLOAT(sdlFormat) && SDL_AUDIO_ISSIGNED(sdlFormat);
   format->isBigEndian = SDL_AUDIO_ISBIGENDIAN(sdlFormat);
   return true;
 }
