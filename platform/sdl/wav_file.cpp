@@ -31,7 +31,7 @@ struct WavLayout {
   Encoding encoding = Encoding::kPcm16;
   int channels = 0;
   int rate = 0;
-  int bytesPerSample = 0;
+  std::size_t bytesPerSample = 0;
   std::size_t blockAlign = 0;
   std::size_t dataAt = 0;  // the first sample's offset in the file
   uint64_t frames = 0;
@@ -108,7 +108,7 @@ std::string ReadFormat(const uint8_t* body, uint32_t size, WavLayout* layout) {
   }
   layout->channels = static_cast<int>(channels);
   layout->rate = static_cast<int>(rate);
-  layout->bytesPerSample = static_cast<int>(bits / 8);
+  layout->bytesPerSample = bits / 8;
   layout->blockAlign = blockAlign;
   return std::string();
 }
@@ -276,7 +276,8 @@ void Convert(const std::vector<uint8_t>& bytes, const WavLayout& layout,
     int32_t samples[kMaxSoundChannels] = {};
     const uint8_t* at = data + std::min(frame, lastFrame) * layout.blockAlign;
     for (int channel = 0; channel < layout.channels; ++channel) {
-      samples[channel] = ReadSample<kEncoding>(at + channel * layout.bytesPerSample);
+      samples[channel] =
+          ReadSample<kEncoding>(at + static_cast<std::size_t>(channel) * layout.bytesPerSample);
     }
     channelMap.Map(samples, mapped);
   };

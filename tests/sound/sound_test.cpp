@@ -1,7 +1,10 @@
 // The sound engine on SDL2_mixer, headless: loading, the playback buffers in turn,
 // the play types, failures, and what the mixer actually produces (disk driver).
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -18,6 +22,8 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sound_testing.h"
+#include "platform/sdl/wav_file.h"
+#include "tests/sound/wav_maker.h"
 
 namespace {
 
@@ -40,22 +46,8 @@ struct WavFormat {
 };
 
 void PrintTo(const WavFormat& format, std::ostream* out) {
-  *out << format.rate << " Hz, " << format.channels << " channels, "
-       << format.bitsPerSample << " bits";
-}
-
-template <int kBytes>
-void PutLittleEndian(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < kBytes; ++i) {
-    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  }
-}
-
-// Byte by byte: g++ 12 at -O2 warns falsely about a range insert into an empty vector.
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) {
-    out.push_back(static_cast<uint8_t>(tag[i]));
-  }
+  *out << format.rate << " Hz, " << format.channels << " channels, " << format.bitsPerSample
+       << " bits";
 }
 
 // A PCM WAV file of a square-wave tone lasting ms milliseconds. formatTag 1 is PCM;
@@ -83,8 +75,8 @@ std::vector<uint8_t> MakeToneWav(int ms, WavFormat format = {}, int formatTag = 
     const bool high = (frame / kToneHalfPeriodFrames) % 2 == 0;
     for (int channel = 0; channel < format.channels; ++channel) {
       if (format.bitsPerSample == 8) {
-        out.push_back(static_cast<uint8_t>(high ? 128 + kToneAmplitude / 256
-                                                : 128 - kToneAmplitude / 256));
+        out.push_back(
+            static_cast<uint8_t>(high ? 128 + kToneAmplitude / 256 : 128 - kToneAmplitude / 256));
       } else {
         const int16_t sample = high ? kToneAmplitude : -kToneAmplitude;
         PutLittleEndian<2>(out, static_cast<uint16_t>(sample));
@@ -119,8 +111,7 @@ void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)
 
 int MsSince(Clock::time_point start) {
   return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)
-          .count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // Polls until the sound has stopped by itself; false if it still plays after the
@@ -195,7 +186,9 @@ TEST_F(SoundTest, LoadedSoundsGetDistinctHandlesAndTheirBufferCounts) {
 // Files that cannot become a sound: each gives -1 and says why in the log.
 struct BadFile {
   const char* name;
-  std::vector<uint8_t> (*make)();  // nullptr: the file does not exist
+  std::vector<uint8_t> (*make)();                    // nullptr: no plain file (see place)
+  const char* reason;                                // words the log line must hold
+  void (*place)(const std::string& path) = nullptr;  // a FIFO, a link, a directory...
 };
 
 void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
@@ -218,18 +211,81 @@ std::vector<uint8_t> MakeDataCut() {
 std::vector<uint8_t> MakeUnknownEncoding() { return MakeToneWav(200, {}, 0x7777); }
 std::vector<uint8_t> MakeNoChannels() { return MakeToneWav(200, {22050, 0, 16}); }
 std::vector<uint8_t> MakeNoSamples() { return MakeToneWav(0); }
+// 4000 frames at 1 Hz: a converter that trusts the rate makes them 44100 times as many.
+std::vector<uint8_t> MakeOneHertz() { return MakeToneWav(4000 * 1000, {1, 1, 16}); }
+// 183 bytes that promise nearly 4 GB of samples.
+std::vector<uint8_t> MakeHugeData() {
+  return MakeRiff({{"fmt ", MakeFormat(kWavePcm, 1, 22050, 16)},
+                   {"data", std::vector<uint8_t>(139), 0xFFFFFFF0}});
+}
+// Other formats' first bytes, each of which SDL_mixer's own loader would decode.
+std::vector<uint8_t> MakeVoc() { return MakeForeign("Creative Voice File\x1a", 42); }
+std::vector<uint8_t> MakeAiff() {
+  return MakeForeign(std::string("FORM\0\0\0\x2e"
+                                 "AIFFCOMM",
+                                 16),
+                     54);
+}
+std::vector<uint8_t> MakeMidi() { return MakeForeign(std::string("MThd\0\0\0\x06", 8), 36); }
 
-class BadSoundFileTest : public SoundTest,
-                         public ::testing::WithParamInterface<BadFile> {};
+void PlaceFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
+void PlaceLinkToDevZero(const std::string& path) {
+  ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+}
+void PlaceDirectory(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }
+// Sparse: a byte over the cap costs no disk.
+void PlaceOverTheCap(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(ftruncate(fd, kMaxSoundFileBytes + 1), 0);
+  close(fd);
+}
+
+const BadFile kBadFiles[] = {
+    {"missing", nullptr, "No such file or directory"},
+    {"empty", MakeEmpty, "not a RIFF/WAVE file"},
+    {"text", MakeText, "not a RIFF/WAVE file"},
+    {"header_cut", MakeHeaderCut, "fmt chunk runs past the end"},
+    {"data_cut", MakeDataCut, "data chunk declares"},
+    {"unknown_encoding", MakeUnknownEncoding, "unsupported encoding 0x7777"},
+    {"no_channels", MakeNoChannels, "0 channels"},
+    {"no_samples", MakeNoSamples, "holds no sound"},
+    {"one_hertz", MakeOneHertz, "sample rate 1 Hz"},
+    {"huge_data", MakeHugeData, "data chunk declares 4294967280 bytes"},
+    {"voc", MakeVoc, "not a RIFF/WAVE file"},
+    {"aiff", MakeAiff, "not a RIFF/WAVE file"},
+    {"midi", MakeMidi, "not a RIFF/WAVE file"},
+    {"fifo", nullptr, "not a regular file", PlaceFifo},
+    {"dev_zero_link", nullptr, "not a regular file", PlaceLinkToDevZero},
+    {"directory", nullptr, "not a regular file", PlaceDirectory},
+    {"over_the_cap", nullptr, "file too large", PlaceOverTheCap},
+};
+
+std::string BadFilePath(const BadFile& bad) { return std::string(bad.name) + ".wav"; }
+
+void PlaceBadFile(const BadFile& bad) {
+  const std::string path = BadFilePath(bad);
+  std::filesystem::remove_all(path);
+  if (bad.make != nullptr) {
+    WriteFile(path, bad.make());
+  } else if (bad.place != nullptr) {
+    bad.place(path);
+  }
+}
+
+class BadSoundFileTest : public SoundTest, public ::testing::WithParamInterface<BadFile> {
+ protected:
+  void TearDown() override {
+    std::filesystem::remove_all(BadFilePath(GetParam()));
+    SoundTest::TearDown();
+  }
+};
 
 TEST_P(BadSoundFileTest, IsRefusedWithItsReasonInTheLog) {
   StartLibrary();
   const BadFile& bad = GetParam();
-  const std::string path = std::string(bad.name) + ".wav";
-  std::remove(path.c_str());
-  if (bad.make != nullptr) {
-    WriteFile(path, bad.make());
-  }
+  const std::string path = BadFilePath(bad);
+  ASSERT_NO_FATAL_FAILURE(PlaceBadFile(bad));
   EXPECT_EQ(LoadSoundFile(path.c_str(), 3, -1), -1);
 
   const std::string log = ReadLog();
@@ -238,6 +294,8 @@ TEST_P(BadSoundFileTest, IsRefusedWithItsReasonInTheLog) {
   ASSERT_NE(at, std::string::npos) << log;
   const size_t lineEnd = log.find('\n', at);
   EXPECT_GT(lineEnd, at + prefix.size() + 3) << "no reason given: " << log;
+  const std::string line = log.substr(at, lineEnd - at);
+  EXPECT_NE(line.find(bad.reason), std::string::npos) << line;
 
   // A refused file takes no handle and leaves loading working.
   const std::string good = WriteTone("good.wav", 50);
@@ -246,15 +304,35 @@ TEST_P(BadSoundFileTest, IsRefusedWithItsReasonInTheLog) {
   EXPECT_EQ(IsSoundPlaying(sound), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadSoundFileTest,
-    ::testing::Values(BadFile{"missing", nullptr}, BadFile{"empty", MakeEmpty},
-                      BadFile{"text", MakeText}, BadFile{"header_cut", MakeHeaderCut},
-                      BadFile{"data_cut", MakeDataCut},
-                      BadFile{"unknown_encoding", MakeUnknownEncoding},
-                      BadFile{"no_channels", MakeNoChannels},
-                      BadFile{"no_samples", MakeNoSamples}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, BadSoundFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+int CountOpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(SoundTest, LoadsLeaveNoDescriptorOpen) {
+  StartLibrary();
+  for (const BadFile& bad : kBadFiles) {
+    ASSERT_NO_FATAL_FAILURE(PlaceBadFile(bad));
+  }
+  const std::string good = WriteTone("good.wav", 50);
+  const int before = CountOpenDescriptors();
+  for (int round = 0; round < 10; ++round) {
+    for (const BadFile& bad : kBadFiles) {
+      EXPECT_EQ(LoadSoundFile(BadFilePath(bad).c_str(), 3, -1), -1) << bad.name;
+    }
+    EXPECT_NE(LoadSoundFile(good.c_str(), 3, -1), -1);
+  }
+  EXPECT_EQ(CountOpenDescriptors(), before);
+  for (const BadFile& bad : kBadFiles) {
+    std::filesystem::remove_all(BadFilePath(bad));
+  }
+}
 
 TEST_F(SoundTest, WithoutASoundDeviceEveryOperationAnswersMinusOne) {
   StartLibrary("kobel-no-such-driver");  // the library starts all the same, silent
@@ -332,8 +410,7 @@ void PrintTo(const CutOffCase& c, std::ostream* out) {
   *out << c.bufferCount << " buffers, fromStart " << c.fromStart;
 }
 
-class SoundCutOffTest : public SoundTest,
-                        public ::testing::WithParamInterface<CutOffCase> {};
+class SoundCutOffTest : public SoundTest, public ::testing::WithParamInterface<CutOffCase> {};
 
 TEST_P(SoundCutOffTest, PlayOnABusyBufferRestartsItOnlyFromStart) {
   constexpr int kLengthMs = 2000;
@@ -355,12 +432,10 @@ TEST_P(SoundCutOffTest, PlayOnABusyBufferRestartsItOnlyFromStart) {
     EXPECT_EQ(IsSoundBufferPlaying(sound, buffer), 1) << "buffer " << buffer;
   }
   SleepMs(kLookMs - MsSince(start));
-  ASSERT_LT(MsSince(start), kLengthMs + kSecondWaveMs)
-      << "the machine slept too long to tell";
+  ASSERT_LT(MsSince(start), kLengthMs + kSecondWaveMs) << "the machine slept too long to tell";
   EXPECT_EQ(IsSoundBufferPlaying(sound, 0), c.firstBufferPlaysLate ? 1 : 0);
   for (int buffer = 1; buffer < c.bufferCount; ++buffer) {
-    EXPECT_EQ(IsSoundBufferPlaying(sound, buffer), 1)
-        << "buffer " << buffer;  // played on
+    EXPECT_EQ(IsSoundBufferPlaying(sound, buffer), 1) << "buffer " << buffer;  // played on
   }
   EXPECT_EQ(IsSoundPlaying(sound), c.firstBufferPlaysLate || c.bufferCount > 1 ? 1 : 0);
   EXPECT_EQ(StopSoundHandle(sound), 0);
@@ -368,13 +443,10 @@ TEST_P(SoundCutOffTest, PlayOnABusyBufferRestartsItOnlyFromStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, SoundCutOffTest,
-                         ::testing::Values(CutOffCase{3, 1, true},
-                                           CutOffCase{3, 0, false},
-                                           CutOffCase{1, 1, true},
-                                           CutOffCase{1, 0, false}),
+                         ::testing::Values(CutOffCase{3, 1, true}, CutOffCase{3, 0, false},
+                                           CutOffCase{1, 1, true}, CutOffCase{1, 0, false}),
                          [](const auto& info) {
-                           return std::to_string(info.param.bufferCount) +
-                                  "Buffers_FromStart" +
+                           return std::to_string(info.param.bufferCount) + "Buffers_FromStart" +
                                   std::to_string(info.param.fromStart);
                          });
 
@@ -402,8 +474,7 @@ TEST_F(SoundTest, BackgroundPlayEndsByItselfAndLoopingOnlyWhenStopped) {
 
 // PlayAndWait lasts as long as the sound, whatever the file's format, since the
 // mixer converts it to its own rate.
-class PlayAndWaitTest : public SoundTest,
-                        public ::testing::WithParamInterface<WavFormat> {};
+class PlayAndWaitTest : public SoundTest, public ::testing::WithParamInterface<WavFormat> {};
 
 TEST_P(PlayAndWaitTest, ReturnsOnceTheSoundHasPlayed) {
   constexpr int kLengthMs = 400;
@@ -420,10 +491,8 @@ TEST_P(PlayAndWaitTest, ReturnsOnceTheSoundHasPlayed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PlayAndWaitTest,
-                         ::testing::Values(WavFormat{22050, 1, 16},
-                                           WavFormat{44100, 2, 16},
-                                           WavFormat{11025, 1, 8},
-                                           WavFormat{48000, 2, 8}),
+                         ::testing::Values(WavFormat{22050, 1, 16}, WavFormat{44100, 2, 16},
+                                           WavFormat{11025, 1, 8}, WavFormat{48000, 2, 8}),
                          [](const auto& info) {
                            return std::to_string(info.param.rate) + "Hz_" +
                                   std::to_string(info.param.channels) + "ch_" +
@@ -530,18 +599,24 @@ class MixedOutputTest : public SoundTest {
   }
 
   // After ShutDownLibrary, when the file is complete.
-  std::vector<bool> ReadSoundingBlocks() const {
+  static std::vector<int16_t> ReadMixedSamples() {
     const std::vector<uint8_t> bytes = ReadFile(kOutputPath);
-    const size_t samplesPerBlock = static_cast<size_t>(format.rate) * kBlockMs / 1000 *
-                                   static_cast<size_t>(format.channels);
-    const size_t sampleCount = bytes.size() / 2;
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
+    return samples;
+  }
+
+  std::vector<bool> ReadSoundingBlocks() const {
+    const std::vector<int16_t> samples = ReadMixedSamples();
+    const size_t samplesPerBlock =
+        static_cast<size_t>(format.rate) * kBlockMs / 1000 * static_cast<size_t>(format.channels);
     std::vector<bool> blocks;
-    for (size_t first = 0; first + samplesPerBlock <= sampleCount;
-         first += samplesPerBlock) {
+    for (size_t first = 0; first + samplesPerBlock <= samples.size(); first += samplesPerBlock) {
       bool sounding = false;
       for (size_t i = first; i < first + samplesPerBlock; ++i) {
-        const auto sample = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-        sounding = sounding || std::abs(sample) >= kSoundingLevel;
+        sounding = sounding || std::abs(samples[i]) >= kSoundingLevel;
       }
       blocks.push_back(sounding);
     }
@@ -587,6 +662,45 @@ TEST_F(MixedOutputTest, LoopingSoundKeepsSoundingUntilStoppedThenSilence) {
   EXPECT_GE(static_cast<int>(blocks.size() - end) * kBlockMs, kSilentForMs / 2);
 }
 
+// The game's sounds are 22050 Hz mono. At the mixer's 44100 Hz stereo each comes
+// out as every file frame and then the midpoint to the next, on both sides, sample
+// for sample; a ramp makes every sample tell where it came from.
+TEST_F(MixedOutputTest, A22050HzMonoSoundIsMixedSampleForSample) {
+  constexpr int kFrames = 2205;  // 100 ms
+  constexpr int kFirst = 1000;
+  constexpr int kStep = 3;
+  ASSERT_NO_FATAL_FAILURE(StartOnDisk());
+  ASSERT_EQ(format.rate, 44100);
+  ASSERT_EQ(format.channels, 2);
+  std::vector<uint8_t> ramp;
+  std::vector<int16_t> expected;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const int sample = kFirst + kStep * frame;
+    PutLittleEndian<2>(ramp, static_cast<uint16_t>(sample));
+    const int midpoint = frame + 1 < kFrames ? sample + (kStep + 1) / 2 : sample;
+    for (int value : {sample, sample, midpoint, midpoint}) {
+      expected.push_back(static_cast<int16_t>(value));
+    }
+  }
+  WriteFile("ramp.wav", MakeWav(MakeFormat(kWavePcm, 1, 22050, 16), ramp));
+  const SoundHandle sound = LoadSoundFile("ramp.wav", 3, -1);
+  ASSERT_NE(sound, -1);
+  SleepMs(100);
+  ASSERT_EQ(PlaySoundHandle(sound, PlayInBackground, 1), 0);
+  ASSERT_TRUE(WaitUntilSilent(sound));
+  SleepMs(100);
+  ShutDownLibrary();
+
+  const std::vector<int16_t> mixed = ReadMixedSamples();
+  const auto first = std::find_if(mixed.begin(), mixed.end(), [](int16_t s) { return s != 0; });
+  ASSERT_NE(first, mixed.end()) << "nothing was ever heard";
+  EXPECT_EQ((first - mixed.begin()) % 2, 0) << "the sound starts on a right-hand sample";
+  ASSERT_GE(mixed.end() - first, static_cast<std::ptrdiff_t>(expected.size()) + 1);
+  const std::vector<int16_t> heard(first, first + static_cast<std::ptrdiff_t>(expected.size()));
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(first[static_cast<std::ptrdiff_t>(expected.size())], 0) << "it plays on";
+}
+
 TEST_F(MixedOutputTest, ShutDownLeavesNothingPlayingForTheNextRun) {
   ASSERT_NO_FATAL_FAILURE(StartOnDisk());
   const std::string path = WriteTone("tone.wav", 100);
@@ -596,15 +710,13 @@ TEST_F(MixedOutputTest, ShutDownLeavesNothingPlayingForTheNextRun) {
   SleepMs(200);
   ShutDownLibrary();
   std::vector<bool> blocks = ReadSoundingBlocks();
-  EXPECT_NE(std::find(blocks.begin(), blocks.end(), true), blocks.end())
-      << "never sounded";
+  EXPECT_NE(std::find(blocks.begin(), blocks.end(), true), blocks.end()) << "never sounded";
 
   ASSERT_NO_FATAL_FAILURE(StartOnDisk());
   SleepMs(300);
   ShutDownLibrary();
   blocks = ReadSoundingBlocks();
-  EXPECT_GE(static_cast<int>(blocks.size()) * kBlockMs, 100)
-      << "the device produced nothing";
+  EXPECT_GE(static_cast<int>(blocks.size()) * kBlockMs, 100) << "the device produced nothing";
   EXPECT_EQ(std::find(blocks.begin(), blocks.end(), true), blocks.end())
       << "the last run's loop came back";
 }
