@@ -1,41 +1,52 @@
 #!/bin/bash
-# End to end: the real program in its own Xvfb. Its 640x480 window appears with
-# the loading screen, then the title with its parade; a second copy refuses to
-# start (status 255) without touching the first one's log; a key starts play, with
-# the heads-up display's texts and three hearts; held arrows move the player; one
-# whole round is played to its end; the result scene shows its rows and prompt; a
-# key returns to the title; closing the window as a window manager would ends the
-# program with status 0. Screenshots of the four screens are left as PNG files in
-# the scratch directory.
-#   run_e2e.sh <kobel> <x11_tool> <source root> <scratch dir>
+# End to end: the real program. With no display it fails at once, saying why.
+# In an Xvfb of its own, its 640x480 window appears with the loading screen, then
+# the title with its parade; a second copy refuses to start (status 255) without
+# touching the first one's log; a key starts play, with the heads-up display's
+# texts and three hearts; held arrows move the player; one whole round is played
+# to its end; the result scene shows its rows and prompt; a key returns to the
+# title; closing the window as a window manager would ends the program with
+# status 0. Screenshots of the four screens are left as PNG files in the scratch
+# directory, and every cache the programs write stays in it too.
+#   run_e2e.sh <kobel> <x11_tool> <hold_open shim> <source root> <scratch dir>
 set -uo pipefail
 
 kobel=$(readlink -f "$1")
 x11tool=$(readlink -f "$2")
-root=$(readlink -f "$3")
-work=$4
+hold_open=$(readlink -f "$3")
+root=$(readlink -f "$4")
+work=$5
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${xvfb_pid:-}" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "(our Xvfb had died)" >&2
+  fi
   [ -f "$work/run/Log.txt" ] && { echo "--- Log.txt" >&2; cat "$work/run/Log.txt" >&2; }
   exit 1
 }
 
 rm -rf "$work"
-mkdir -p "$work/run" "$work/xdg"
+mkdir -p "$work/run/wav" "$work/xdg" "$work/cache"
 chmod 700 "$work/xdg"
 ln -s "$root/img" "$work/run/img"
-# The sounds are linked one by one, but for the first one, which is a named pipe:
-# the game's load of it waits until the test writes the file into the pipe, so the
-# loading screen stays on view until it has been looked at.
-mkdir -p "$work/run/wav"
 for f in "$root"/wav/*.wav; do
   ln -s "$f" "$work/run/wav/$(basename "$f")"
 done
-rm "$work/run/wav/Hit.wav"
-mkfifo "$work/run/wav/Hit.wav"
 
-# A display of our own: the first free number from 90 on.
+export XDG_RUNTIME_DIR="$work/xdg"
+export SDL_AUDIODRIVER=dummy
+# Every program started here keeps its caches in the scratch directory: Mesa's
+# shader cache (by both its names) and anything else that follows XDG, such as
+# fontconfig's. What appears in the home's cache during the run is a leak.
+export XDG_CACHE_HOME="$work/cache"
+export MESA_SHADER_CACHE_DIR="$work/cache"
+export MESA_GLSL_CACHE_DIR="$work/cache"
+touch "$work/started"
+# Mesa finds the home in the password database, not in $HOME: watch both.
+home_caches=$( (echo "${HOME:-}"; getent passwd "$(id -u)" | cut -d: -f6) | sort -u |
+  sed -n 's|^\(/.*[^/]\)/*$|\1/.cache|p')
+
 xvfb_pid=""
 game_pid=""
 cleanup() {
@@ -45,32 +56,57 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      export DISPLAY=":$n"
-      break 2
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+# With no display to open the start fails at once with the failure status and a
+# line on stderr and in the log, and leaves the lock free (the start below needs it).
+(cd "$work/run" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+  timeout -k 5 20 "$kobel" 2>"$work/no-display.err")
+status=$?
+[ "$status" -ne 124 ] || fail "with no display the game did not end within 20 s"
+[ "$status" -eq 255 ] || fail "with no display the game exited with $status, not 255"
+reason=$(grep -m 1 '^no display:' "$work/no-display.err")
+[ -n "$reason" ] || fail "with no display stderr has no 'no display:' line: $(cat "$work/no-display.err")"
+grep -qxF "$reason" "$work/run/Log.txt" || fail "the log does not have the line '$reason'"
+echo "without a display: $reason"
+
+# A display of our own: Xvfb takes the first number free of both a lock file and a
+# socket, and says which once it accepts clients. The odd screen size tells our
+# server from any other that might answer on that number.
+screen_size="1032 776"
+Xvfb -displayfd 3 -screen 0 "${screen_size/ /x}x24" -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display_number=""
+for _ in $(seq 100); do
+  # read fails until the whole line, number and newline, is there.
+  if read -r line <"$work/display" && [[ $line =~ ^[0-9]+$ ]]; then
+    display_number=$line
+    break
+  fi
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb died at its start: $(cat "$work/xvfb.log")"
+  sleep 0.1
 done
-[ -n "$xvfb_pid" ] || fail "no Xvfb could be started"
+[ -n "$display_number" ] || fail "Xvfb named no display within 10 s"
+export DISPLAY=":$display_number"
+# Ours answers: the process is alive and the server has our screen.
+check_xvfb() {
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "our Xvfb on $DISPLAY has died: $(cat "$work/xvfb.log")"
+}
+check_xvfb
+geometry=$(xdotool getdisplaygeometry 2>&1)
+[ "$geometry" = "$screen_size" ] || fail "the server on $DISPLAY is not ours: its screen is '$geometry'"
 echo "Xvfb on $DISPLAY"
 
-export XDG_RUNTIME_DIR="$work/xdg"
-export SDL_AUDIODRIVER=dummy
-
-(cd "$work/run" && exec "$kobel") &
+# The game's open of wav/Hit.wav waits for $KOBEL_E2E_RELEASE, so the loading
+# screen stays on view until it has been looked at.
+release="$work/release-hit-wav"
+(cd "$work/run" && KOBEL_E2E_RELEASE="$release" LD_PRELOAD="$hold_open" exec "$kobel") &
 game_pid=$!
 
 window=$(timeout 20 xdotool search --sync --name '^Kobel$' | head -n 1)
-[ -n "$window" ] || fail "the game's window did not appear"
+if [ -z "$window" ]; then
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+  fail "the game's window did not appear"
+fi
 echo "window $window"
 
 geometry=$(xdotool getwindowgeometry --shell "$window")
@@ -80,6 +116,14 @@ echo "$geometry" | grep -q '^HEIGHT=480$' || fail "window is not 480 high: $geom
 count() {  # count <x> <y> <w> <h> <r> <g> <b>: pixels of that colour there
   "$x11tool" count "$window" "$@" 2>/dev/null || echo 0
 }
+
+# The shim marks the hold's start with "$release.held".
+for _ in $(seq 200); do
+  [ -e "$release.held" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game died while loading"
+  sleep 0.1
+done
+[ -e "$release.held" ] || fail "the game did not open wav/Hit.wav within 20 s"
 
 # The loading screen: black but for the white text at (10, 10), 16 pixels high.
 white_text=0
@@ -95,7 +139,7 @@ black=$(count 0 0 640 480 0 0 0)
 "$x11tool" png "$window" "$work/loading.png" || fail "no screenshot of the loading screen"
 echo "loading screen: $white_text white pixels"
 # Let the load go on.
-cat "$root/wav/Hit.wav" >"$work/run/wav/Hit.wav"
+touch "$release"
 
 # Give the title scene a moment to present, then look at it.
 colours=0
@@ -217,4 +261,10 @@ status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with $status after its window was closed"
 grep -q "ShutDownLibrary" "$work/run/Log.txt" || fail "the log does not show the shut-down"
+check_xvfb
+
+while read -r cache; do
+  leaked=$(find "$cache" -newer "$work/started" 2>/dev/null | head -n 20)
+  [ -z "$leaked" ] || fail "the run wrote into $cache: $leaked"
+done <<<"$home_caches"
 echo "PASS"

@@ -97,7 +97,7 @@ run_case() {
   fi
 }
 
-packages="libfoo-dev libbar1 fonts-baz"
+packages=(libfoo-dev libbar1 fonts-baz)
 # The sudo lines are the installer's own; each is followed by the apt-get stub's
 # line for the command it runs.
 sudo_install="sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
@@ -142,8 +142,7 @@ for row in "${cases[@]}"; do
   want_last=${want_last%$'\n'}
   number=$((number + 1))
   dir="$scratch/case$number"
-  # shellcheck disable=SC2086
-  run_case "$dir" "$uid" "$sudo" "$terminal" "$installed" "$apt_status" $packages
+  run_case "$dir" "$uid" "$sudo" "$terminal" "$installed" "$apt_status" "${packages[@]}"
   problem=""
   status=$(cat "$dir/status")
   calls=$(cat "$dir/log")
@@ -169,7 +168,7 @@ done
 
 # The command given to a user without sudo does the install when root runs it.
 dir="$scratch/as-root"
-run_case "$dir" 1000 none no "libbar1" 0 $packages
+run_case "$dir" 1000 none no "libbar1" 0 "${packages[@]}"
 command=$(tail -n 1 "$dir/err")
 : >"$dir/log"
 env -i "PATH=$dir/bin" "STUB_LOG=$dir/log" /bin/sh -c "$command" >/dev/null 2>&1
