@@ -1,7 +1,6 @@
 // Loaded into the game by the end-to-end test with LD_PRELOAD: an open of a path
 // ending in "wav/Hit.wav" waits until the file named by $KOBEL_E2E_RELEASE exists,
 // so the loading screen stays on view while the test looks at it.
-#define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
