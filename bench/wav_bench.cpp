@@ -37,7 +37,7 @@ std::vector<uint8_t> MakeWav(int rate, int bits, uint32_t dataBytes, uint32_t he
   PutLe(out, 1, 2);  // PCM
   PutLe(out, 1, 2);  // mono
   PutLe(out, static_cast<uint64_t>(rate), 4);
-  PutLe(out, static_cast<uint64_t>(rate * align), 4);
+  PutLe(out, static_cast<uint64_t>(rate) * static_cast<uint64_t>(align), 4);
   PutLe(out, static_cast<uint64_t>(align), 2);
   PutLe(out, static_cast<uint64_t>(bits), 2);
   PutTag(out, "data");
