@@ -3,15 +3,19 @@
 // refused with -1 and a reason in the log.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/bmp_file.h"
 #include "platform/sdl/video_testing.h"
 #include "tests/drawing/bmp_fixture.h"
 #include "tests/drawing/library_fixture.h"
@@ -167,17 +171,38 @@ TEST_F(LoadTest, EveryDepthHeaderAndRowOrderReadsExactly) {
 }
 
 TEST_F(LoadTest, TheLargestSideLoadsAndOneMoreIsAbsurd) {
-  const bmp::Picture widest = bmp::MakePicture(8192, 1, kSixColors);
+  const bmp::Picture widest = bmp::MakePicture(kMaxPictureSide, 1, kSixColors);
   const ImageHandle image = LoadPicture("widest.bmp", widest);
   ASSERT_GE(image, 0);
   DrawRectangle(0, 0, kBackBufferWidth, kBackBufferHeight, static_cast<ColorValue>(kSentinel), 1);
-  ASSERT_EQ(DrawImage(-8192 + 640, 0, image, 0), 0);  // its last 640 columns
+  ASSERT_EQ(DrawImage(-kMaxPictureSide + 640, 0, image, 0), 0);  // its last 640 columns
   for (int x = 0; x < kBackBufferWidth; ++x) {
-    ASSERT_EQ(Pixel(x, 0), widest.At(8192 - 640 + x, 0)) << x;
+    ASSERT_EQ(Pixel(x, 0), widest.At(kMaxPictureSide - 640 + x, 0)) << x;
   }
-  const bmp::Picture tooWide = bmp::MakePicture(8193, 1, kSixColors);
+  const bmp::Picture tooWide = bmp::MakePicture(kMaxPictureSide + 1, 1, kSixColors);
   ASSERT_TRUE(bmp::WriteFile(FixturePath("too-wide.bmp"), bmp::EncodeBmp(tooWide, {})));
-  ExpectRefused(FixturePath("too-wide.bmp"), "absurd dimensions 8193x1", "8193 wide");
+  ExpectRefused(FixturePath("too-wide.bmp"),
+                "absurd dimensions " + std::to_string(kMaxPictureSide + 1) + "x1", "one too wide");
+}
+
+// The largest picture at the deepest depth, in the largest header: its file is
+// within the file cap, so the pixel cap is the one that bounds a picture.
+TEST_F(LoadTest, TheLargestPictureLoadsFromTheLargestFile) {
+  const int width = kMaxPictureSide;
+  const int height = static_cast<int>(kMaxPicturePixels / kMaxPictureSide);
+  const bmp::Picture largest = bmp::MakePicture(width, height, ManyColors());
+  const bmp::Layout layout{.bitsPerPixel = 32, .headerSize = 124};
+  ASSERT_LE(static_cast<int64_t>(bmp::EncodeBmp(largest, layout).size()), kMaxPictureFileBytes);
+  const ImageHandle image = LoadPicture("largest.bmp", largest, layout);
+  ASSERT_GE(image, 0) << ReadLog();
+  ASSERT_EQ(DrawImage(kBackBufferWidth - width, kBackBufferHeight - height, image, 0), 0);
+  for (int y = 0; y < kBackBufferHeight; ++y) {  // its bottom-right corner
+    for (int x = 0; x < kBackBufferWidth; ++x) {
+      ASSERT_EQ(Pixel(x, y),
+                largest.At(width - kBackBufferWidth + x, height - kBackBufferHeight + y))
+          << x << ", " << y;
+    }
+  }
 }
 
 // ---- Files that do not ----
@@ -194,6 +219,55 @@ TEST_F(LoadTest, MissingFilesAndOtherModesAreRefused) {
             std::string::npos);
   EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
   EXPECT_EQ(LoadImageFile(FixturePath("good.bmp").c_str(), 0), 0) << "the first handle";
+}
+
+int CountOpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// Paths that name no regular file of a picture's size, and a tiny file that
+// declares the largest picture: each refused at once (a FIFO with no writer would
+// block an ordinary open, /dev/zero never ends, the sparse file costs no disk), and
+// no descriptor is left open by any refusal.
+TEST_F(LoadTest, OnlyRegularFilesWithinTheCapAreReadAndNothingIsLeftOpen) {
+  const std::string fifo = FixturePath("fifo.bmp");
+  const std::string zero = FixturePath("zero.bmp");
+  const std::string sparse = FixturePath("sparse.bmp");
+  const std::string tiny = FixturePath("tiny.bmp");
+  for (const std::string& path : {fifo, zero}) {
+    unlink(path.c_str());
+  }
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  { std::ofstream create(sparse); }
+  ASSERT_EQ(truncate(sparse.c_str(), kMaxPictureFileBytes + 1), 0);
+  std::vector<uint8_t> declared = bmp::EncodeBmp(
+      bmp::MakePicture(1, 1, {0}), {.bitsPerPixel = 8, .compression = bmp::kRle8, .colorsUsed = 1});
+  bmp::PutLe32(declared, bmp::kOffsetWidth, kMaxPictureSide);
+  bmp::PutLe32(declared, bmp::kOffsetHeight,
+               static_cast<uint32_t>(kMaxPicturePixels / kMaxPictureSide));
+  ASSERT_TRUE(bmp::WriteFile(tiny, declared));
+  const std::string cap = std::to_string(kMaxPictureFileBytes);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fifo, "not a regular file"},
+      {zero, "not a regular file"},
+      {kFixtureDir, "not a regular file"},
+      {sparse, "file too large (" + std::to_string(kMaxPictureFileBytes + 1) + " bytes, at most " +
+                   cap + ")"},
+      {tiny, "4 bytes of run-length data cannot encode"},
+      {FixturePath("missing.bmp"), "No such file or directory"},
+  };
+  const int before = CountOpenDescriptors();
+  for (int round = 0; round < 10; ++round) {
+    for (const auto& [path, reason] : cases) {
+      ExpectRefused(path, reason, path);
+    }
+  }
+  EXPECT_EQ(CountOpenDescriptors(), before);
 }
 
 using Bytes = std::vector<uint8_t>;
