@@ -71,9 +71,7 @@ void WriteLogV(const char* format, va_list args) {
 }
 
 // SDL's own messages go to the log too, so a driver failure explains itself.
-void LogFromSdl(void*, int, SDL_LogPriority, const char* message) {
-  WriteLog("SDL: %s", message);
-}
+void LogFromSdl(void*, int, SDL_LogPriority, const char* message) { WriteLog("SDL: %s", message); }
 
 // Where the lock lives: the per-user runtime directory; without one, a directory
 // of this user's own in the shared temporary directory ($TMPDIR, else /tmp), made
@@ -158,20 +156,71 @@ void ReleaseInstanceLock() {
   }
 }
 
-// Opens ./Log.txt for appending, emptied first when `empty`. Never through a
-// symbolic link: one planted there would have the game empty or extend the file it
-// points at. Without a log the game still runs; the reason goes to stderr.
-void OpenLog(bool empty) {
-  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC | (empty ? O_TRUNC : 0);
+// What a file that is not a regular one is, for the reason on stderr.
+const char* NameFileType(mode_t mode) {
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISDIR(mode)) {
+    return "a directory";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  return "something else";
+}
+
+// Opens ./Log.txt for appending, emptied first when `empty`, or answers nullptr
+// with *reason set. A regular file only, opened without following a symbolic link
+// (one planted there would have the game empty or extend the file it points at)
+// and without blocking (opening a FIFO for writing waits for a reader, for ever
+// when none comes); what was opened is checked, so nothing can be swapped in.
+FILE* OpenLogFile(bool empty, std::string* reason) {
+  const int flags =
+      O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (empty ? O_TRUNC : 0);
   const int fd = open(kLogPath, flags, 0666);
-  logFile = fd >= 0 ? fdopen(fd, "a") : nullptr;
-  if (logFile == nullptr) {
+  if (fd < 0) {
     const int error = errno;
-    std::fprintf(stderr, "Kobel: cannot write %s: %s%s\n", kLogPath, std::strerror(error),
-                 error == ELOOP ? " (a symbolic link is not followed)" : "");
-    if (fd >= 0) {
-      close(fd);
+    *reason = std::strerror(error);
+    struct stat status {};
+    if (error == ELOOP) {
+      *reason += " (a symbolic link is not followed)";
+    } else if (lstat(kLogPath, &status) == 0 && !S_ISREG(status.st_mode)) {
+      // ENXIO for a FIFO nobody reads, EISDIR for a directory: name what is there.
+      *reason = *reason + " (it is " + NameFileType(status.st_mode) + ")";
     }
+    return nullptr;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0) {
+    *reason = std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    *reason = std::string("it is ") + NameFileType(status.st_mode) + ", not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  // O_NONBLOCK means nothing to a regular file: writes to it still complete.
+  FILE* file = fdopen(fd, "a");
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+// Without a log the game still runs; the reason goes to stderr, once per start.
+void OpenLog(bool empty) {
+  std::string reason;
+  logFile = OpenLogFile(empty, &reason);
+  if (logFile == nullptr) {
+    std::fprintf(stderr, "Kobel: cannot write %s: %s; going on without a log\n", kLogPath,
+                 reason.c_str());
   }
 }
 
@@ -180,6 +229,67 @@ void CloseLog() {
     std::fclose(logFile);
     logFile = nullptr;
   }
+}
+
+// Ends a start that failed after the lock and the log: the next start begins anew.
+void AbandonStart() {
+  SDL_Quit();
+  CloseLog();
+  ReleaseInstanceLock();
+}
+
+// SDL's off-screen and dummy drivers show nothing. SDL falls back to the off-screen
+// one when it finds no display (a console, ssh): the game would then play unseen
+// until killed, holding the lock against the next start on a real display. They
+// serve only whoever asks for them by name, as the tests do.
+bool IsHeadlessDriver(const char* driver) {
+  return driver != nullptr &&
+         (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+// True when SDL_VIDEODRIVER (one name, or names separated by commas) names the driver.
+bool IsDriverAskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked == nullptr) {
+    return false;
+  }
+  const std::string names = asked;
+  const std::size_t length = std::strlen(driver);
+  for (std::size_t start = 0; start <= names.size();) {
+    std::size_t end = names.find(',', start);
+    if (end == std::string::npos) {
+      end = names.size();
+    }
+    if (end - start == length && SDL_strncasecmp(names.c_str() + start, driver, length) == 0) {
+      return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The display variables that are set, as "DISPLAY=:0 and WAYLAND_DISPLAY=...";
+// empty when neither is. For the reason only: a console with KMS/DRM is a display
+// without either.
+std::string NameDisplayVariables() {
+  constexpr std::size_t kShownLength = 100;  // the reason stays one short line
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      named += (named.empty() ? "" : " and ") + std::string(name) + "=" +
+               std::string(value).substr(0, kShownLength);
+    }
+  }
+  return named;
+}
+
+constexpr const char* kNoDisplayVariables = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+
+// One line in the log and on stderr; the start then fails.
+void ReportNoDisplay(const std::string& reason) {
+  WriteLog("no display: %s", reason.c_str());
+  std::fprintf(stderr, "no display: %s\n", reason.c_str());
 }
 
 void HandleEvent(const SDL_Event& event) {
@@ -315,21 +425,34 @@ int InitializeLibrary(void) {
   SDL_LogSetOutputFunction(LogFromSdl, nullptr);
   closed = false;
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     WriteLog("InitializeLibrary: SDL_Init failed: %s", SDL_GetError());
-    SDL_Quit();
-    CloseLog();
-    ReleaseInstanceLock();
+    AbandonStart();
     return -1;
   }
-  WriteLog("InitializeLibrary: SDL %d.%d.%d, video driver %s", SDL_MAJOR_VERSION,
-           SDL_MINOR_VERSION, SDL_PATCHLEVEL, SDL_GetCurrentVideoDriver());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string variables = NameDisplayVariables();
+    ReportNoDisplay(std::string("SDL's video does not start: ") + SDL_GetError() + " (" +
+                    (variables.empty() ? kNoDisplayVariables : variables) + ")");
+    AbandonStart();
+    return -1;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  WriteLog("InitializeLibrary: SDL %d.%d.%d, video driver %s", SDL_MAJOR_VERSION, SDL_MINOR_VERSION,
+           SDL_PATCHLEVEL, driver != nullptr ? driver : "(none)");
+  if (IsHeadlessDriver(driver) && !IsDriverAskedFor(driver)) {
+    const std::string variables = NameDisplayVariables();
+    ReportNoDisplay((variables.empty() ? std::string(kNoDisplayVariables) + " and SDL found none"
+                                       : "SDL cannot open " + variables) +
+                    "; it fell back to its " + driver +
+                    " driver, which shows nothing (SDL_VIDEODRIVER=" + driver + " asks for it)");
+    AbandonStart();
+    return -1;
+  }
   if (!StartVideo(windowed)) {
     WriteLog("InitializeLibrary: no window, giving up");
     StopVideo();
-    SDL_Quit();
-    CloseLog();
-    ReleaseInstanceLock();
+    AbandonStart();
     return -1;
   }
   running = true;

@@ -1,7 +1,7 @@
-// The SDL layer's lifetime, headless: start and end again and again, Log.txt (never
-// through a planted link), the close, the one running copy (across real processes)
-// and where its lock lives, the clock (on a machine up for weeks too) and the random
-// numbers.
+// The SDL layer's lifetime, headless: start and end again and again, no start
+// without a display, Log.txt (a regular file only, never through a planted link),
+// the close, the one running copy (across real processes) and where its lock lives,
+// the clock (on a machine up for weeks too) and the random numbers.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -574,7 +574,7 @@ TEST_F(LibraryTest, CrashedCopyDoesNotBlockTheNextStart) {
   EXPECT_FALSE(LogHas(ReadLog(), "already running")) << "a fresh log for the new copy";
 }
 
-// ---- Log.txt is never written through a symbolic link --------------------------
+// ---- Log.txt: a regular file, never through a symbolic link -------------------
 
 bool IsSymbolicLink(const char* path) {
   struct stat status {};
@@ -611,6 +611,119 @@ TEST_F(LibraryTest, LogIsNotWrittenThroughASymbolicLinkAndTheGameStillRuns) {
   EXPECT_EQ(ReadFile(PlantedLogLink::kTarget), PlantedLogLink::kContent);
   EXPECT_TRUE(IsSymbolicLink(kLogPath));
   EXPECT_TRUE(LogHas(errors, kLogPath)) << "the reason goes to stderr: " << errors;
+}
+
+// Something other than a regular file planted at ./Log.txt; removed at the end.
+class PlantedLogOfAnotherKind {
+ public:
+  enum class Kind { FifoWithoutReader, FifoWithReader, Directory };
+
+  explicit PlantedLogOfAnotherKind(Kind kind) {
+    unlink(kLogPath);
+    if (kind == Kind::Directory) {
+      EXPECT_EQ(mkdir(kLogPath, 0755), 0);
+      return;
+    }
+    EXPECT_EQ(mkfifo(kLogPath, 0644), 0);
+    if (kind == Kind::FifoWithReader) {
+      readerFd_ = open(kLogPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      EXPECT_GE(readerFd_, 0);
+    }
+  }
+  PlantedLogOfAnotherKind(const PlantedLogOfAnotherKind&) = delete;
+  PlantedLogOfAnotherKind& operator=(const PlantedLogOfAnotherKind&) = delete;
+  ~PlantedLogOfAnotherKind() {
+    if (readerFd_ >= 0) {
+      close(readerFd_);
+    }
+    std::filesystem::remove(kLogPath);
+  }
+
+  // What the test's reader got through the FIFO: nothing, unless the game wrote.
+  std::string ReadWhatCameThrough() const {
+    std::string got;
+    char buffer[256];
+    ssize_t count = 0;
+    while (readerFd_ >= 0 && (count = read(readerFd_, buffer, sizeof buffer)) > 0) {
+      got.append(buffer, static_cast<std::size_t>(count));
+    }
+    return got;
+  }
+
+ private:
+  int readerFd_ = -1;
+};
+
+// A start that waits to open a FIFO with no reader would wait for ever: after 10 s
+// this opens the FIFO for reading, so that the test fails instead of hanging.
+class FifoWatchdog {
+ public:
+  FifoWatchdog()
+      : thread_([this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!finished_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+            released_ = true;
+            const int fd = open(kLogPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            finished_.wait(lock, [this] { return done_; });
+            if (fd >= 0) {
+              close(fd);
+            }
+          }
+        }) {}
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+  ~FifoWatchdog() { Stop(); }
+
+  // True when the watchdog had to open the FIFO.
+  bool Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    finished_.notify_all();
+    if (thread_.joinable()) {
+      thread_.join();
+    }
+    return released_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  bool released_ = false;
+  std::thread thread_;  // last: starts once the rest is built
+};
+
+TEST_F(LibraryTest, LogThatIsNoRegularFileIsLeftAloneAndTheGameStillRuns) {
+  using Kind = PlantedLogOfAnotherKind::Kind;
+  struct PlantCase {
+    const char* what;
+    Kind kind;
+    const char* reason;  // on stderr
+  };
+  const PlantCase cases[] = {
+      {"a FIFO nobody reads", Kind::FifoWithoutReader, "a FIFO"},
+      {"a FIFO with a reader", Kind::FifoWithReader, "a FIFO"},
+      {"a directory", Kind::Directory, "a directory"},
+  };
+  for (const PlantCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlantedLogOfAnotherKind planted(c.kind);
+    ::testing::internal::CaptureStderr();
+    FifoWatchdog watchdog;
+    const int started = InitializeLibrary();
+    const bool blocked = watchdog.Stop();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(blocked) << "the start waited to open the FIFO";
+    ASSERT_EQ(started, 0) << "no log, but a game";
+    EXPECT_EQ(ProcessMessage(), 0);
+    EXPECT_EQ(ShutDownLibrary(), 0);
+    EXPECT_EQ(planted.ReadWhatCameThrough(), "") << "written into the FIFO";
+    EXPECT_TRUE(LogHasLine(errors, std::string("Kobel: cannot write ") + kLogPath, c.reason))
+        << "the reason goes to stderr: " << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "said once: " << errors;
+  }
 }
 
 TEST_F(LibraryTest, RefusedCopyDoesNotAppendThroughASymbolicLink) {
@@ -831,6 +944,63 @@ TEST_F(SharedLockTest, DirectoryOthersCouldWriteIsNotUsedAndTheGameStillStarts) 
       close(heldFd_);
       heldFd_ = -1;
     }
+  }
+}
+
+// ---- No start without a display -----------------------------------------------
+
+// SDL falls back to a driver that shows nothing when it finds no display; the game
+// would then play unseen until killed, holding the lock. The start fails instead,
+// says why in one line on stderr and in the log, and lets go of everything. The
+// headless drivers serve whoever names them in SDL_VIDEODRIVER, as these tests do.
+TEST_F(LibraryTest, StartWithoutADisplayFailsSaysWhyAndLetsGoOfTheLock) {
+  const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+  ASSERT_NE(runtimeDir, nullptr) << "run the test through ctest";
+  const std::string lock = std::string(runtimeDir) + "/" + kLockFileName;
+  struct DisplayCase {
+    const char* what;
+    const char* videoDriver;
+    const char* display;
+    const char* reason;
+  };
+  const DisplayCase cases[] = {
+      {"no display variable, no driver asked for", nullptr, nullptr,
+       "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {"a DISPLAY with no server", nullptr, ":4242", "DISPLAY=:4242"},
+      {"X11 asked for, with no display", "x11", nullptr, "SDL's video does not start"},
+  };
+  for (const DisplayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string errors;
+    int started = 0;
+    {
+      ScopedEnvironment driver("SDL_VIDEODRIVER", c.videoDriver);
+      ScopedEnvironment display("DISPLAY", c.display);
+      ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+      ::testing::internal::CaptureStderr();
+      started = InitializeLibrary();
+      errors = ::testing::internal::GetCapturedStderr();
+    }
+    if (started == 0) {
+      // A machine whose console SDL can draw on (KMS/DRM) has a display after all.
+      const std::string log = ReadLog();
+      ShutDownLibrary();
+      if (c.videoDriver == nullptr && !LogHasLine(log, "InitializeLibrary: SDL ", "offscreen") &&
+          !LogHasLine(log, "InitializeLibrary: SDL ", "dummy")) {
+        continue;
+      }
+      ADD_FAILURE() << "started without a display: " << log;
+      continue;
+    }
+    EXPECT_EQ(started, -1);
+    EXPECT_FALSE(IsLibraryRunning());
+    EXPECT_TRUE(LogHasLine(errors, "no display: ", c.reason)) << "stderr: " << errors;
+    EXPECT_TRUE(LogHasLine(ReadLog(), "no display: ", c.reason)) << ReadLog();
+    EXPECT_TRUE(IsLockFree(lock)) << "the failed start still holds the lock";
+    // Everything was let go: a start on a driver asked for goes ahead.
+    ASSERT_EQ(InitializeLibrary(), 0);
+    EXPECT_EQ(ProcessMessage(), 0);
+    ShutDownLibrary();
   }
 }
 
