@@ -9,7 +9,9 @@
 //   given -1 or a handle it does not know does nothing and returns -1.
 // - "Waits while inactive": while the window has lost input focus (or is
 //   minimised) the operation blocks, handling window events without spinning,
-//   until focus returns or the window is closed. Sound goes on playing.
+//   until focus returns or the window is closed; once closed it no longer waits
+//   and does its work as usual (a draw into the back buffer nobody sees is
+//   harmless). Sound goes on playing.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +52,13 @@ int ChangeWindowMode(int windowed);
 // Opens the window (640x480 client area, centred, caption "Kobel"), starts drawing,
 // input, sound and the random generator (seeded afresh each run from the system's
 // nanosecond clocks and entropy source, not from the millisecond clock), starts the
-// millisecond clock at 1 and recreates ./Log.txt (never through a symbolic link;
-// without a log the game still runs). Until SelectDrawTarget(BackBufferTarget),
-// every draw goes to the visible screen. Returns 0 when ready; -1 when SDL cannot
-// start (no display) or another copy of the program is already running (per-user
+// millisecond clock at 1 and recreates ./Log.txt (a regular file only, never
+// through a symbolic link, never waiting on a FIFO; without a log the game still
+// runs). Until SelectDrawTarget(BackBufferTarget), every draw goes to the visible
+// screen. Returns 0 when ready; -1 when there is no display (SDL's video does not
+// start, or it could only fall back to its off-screen or dummy driver, which SDL
+// takes only when SDL_VIDEODRIVER names it; a line "no display: ..." goes to stderr
+// and the log) or another copy of the program is already running (per-user
 // lock, released by the system when a process ends, so a crashed copy never blocks
 // the next start; a lock file or directory another user could hold is not trusted,
 // and the game then starts without the lock).
@@ -64,7 +69,8 @@ int InitializeLibrary(void);
 int ShutDownLibrary(void);
 
 // Handles pending window events. Returns 0, or -1 from the moment the window has
-// been closed and on every later call. Waits while inactive.
+// been closed and on every later call. Waits while inactive. Here and in every
+// other wait, a window uncovered shows the last presented frame again.
 int ProcessMessage(void);
 
 // ---- Drawing -------------------------------------------------------------------
@@ -75,7 +81,7 @@ int ProcessMessage(void);
 // for any other target.
 int SelectDrawTarget(int target);
 
-// Fills the whole draw target with black. Returns 0.
+// Fills the whole draw target with black. Waits while inactive. Returns 0.
 int ClearDrawTarget(void);
 
 // Shows the back buffer in the window, waiting for the vertical blank. Waits while
@@ -91,14 +97,16 @@ int PresentBackBuffer(void);
 ImageHandle LoadImageFile(const char* path, int mode);
 
 // Draws the image with its top-left corner at (x, y). transparent 1 skips black
-// pixels, 0 copies every pixel. Returns 0, or -1 for an unknown handle.
+// pixels, 0 copies every pixel. Waits while inactive. Returns 0, or -1 for an
+// unknown handle.
 int DrawImage(int x, int y, ImageHandle image, int transparent);
 
-// As DrawImage, mirrored left to right within the same rectangle.
+// As DrawImage (waiting while inactive too), mirrored left to right within the
+// same rectangle.
 int DrawImageMirrored(int x, int y, ImageHandle image, int transparent);
 
 // With filled 1 fills x1 <= x < x2, y1 <= y < y2 with the colour; with filled 0
-// draws the one-pixel outline of the same box. Returns 0.
+// draws the one-pixel outline of the same box. Waits while inactive. Returns 0.
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int filled);
 
 // Formats printf-style into a 1024-byte buffer (longer output is cut to 1023 bytes,
@@ -107,8 +115,8 @@ int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int filled);
 // every draw, in the default font (fixed-pitch Japanese gothic, 16 pixels, weight
 // 600, not anti-aliased, no edge): 8 pixels a single-byte character, 16 a double-byte
 // one. Control characters take no room; a byte that starts no character leaves an
-// empty 8-pixel cell. Returns 0; -1 when no font is available (said once in the log)
-// or when the format fails (nothing is drawn).
+// empty 8-pixel cell. Waits while inactive. Returns 0; -1 when no font is available
+// (said once in the log) or when the format fails (nothing is drawn).
 int DrawFormattedText(int x, int y, ColorValue color, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 

@@ -30,11 +30,18 @@ bool PumpEvents();
 
 // ---- video.cpp -----------------------------------------------------------------
 
-bool StartVideo(bool windowed);  // window, renderer, streaming texture, back buffer
-void StopVideo();                // releases every image, the renderer and the window
+bool StartVideo(bool windowed);                 // window, renderer, streaming texture, back buffer
+void StopVideo();                               // releases every image, the renderer and the window
 void HandleVideoEvent(const SDL_Event& event);  // focus, minimise, close
 bool IsWindowActive();
 bool IsWindowCloseRequested();
+
+// The drawing operations' waiting while inactive, at a draw's cost: while the
+// window is active and SDL's queue holds no window event it returns at once, asking
+// the display nothing; otherwise it runs PumpEvents, which waits while the window is
+// inactive. Once the window is closed it returns at once and the draw goes on into
+// the back buffer, which nobody sees any more: harmless.
+void WaitWhileInactive();
 
 // The back buffer: kBackBufferWidth * kBackBufferHeight pixels of XRGB8888 (the top
 // byte always 0, exactly the values MakeColor gives), rows top down, no padding.

@@ -230,6 +230,7 @@ int DrawTextBytesIntoForTesting(uint32_t* pixels, int x, int y, ColorValue color
 // ---- platform.h ----
 
 int DrawFormattedText(int x, int y, ColorValue color, const char* format, ...) {
+  WaitWhileInactive();
   if (!CheckFont()) {
     return -1;
   }

@@ -4,8 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,13 +45,88 @@ struct Video {
   bool minimized = false;
   bool closeRequested = false;
   bool presentFailureLogged = false;
+  // The texture holds the last presented frame, as uploaded; not after a device
+  // reset, which leaves a new, empty texture.
+  bool textureHoldsFrame = false;
   int presentCount = 0;
+  int reshowCount = 0;
   std::vector<Image> images;  // an ImageHandle is an index into this table
 };
 
 Video video;
 
 // ---- Window and presentation ----
+
+// GL's names for the strings that say what it is, and glGetString's type: the C
+// calling convention is GL's own on the systems this layer is built for.
+constexpr unsigned kGlVendor = 0x1F00;
+constexpr unsigned kGlRenderer = 0x1F01;
+constexpr unsigned kGlVersion = 0x1F02;
+using GlGetString = const unsigned char* (*)(unsigned name);
+// A driver's string is shown up to this length, so the log line stays a line.
+constexpr std::size_t kGlStringShown = 120;
+
+// True for a GL_RENDERER string of a driver that rasterises on the CPU.
+bool IsSoftwareRasteriser(const char* glRenderer) {
+  // Mesa's llvmpipe, softpipe and swrast ("Software Rasterizer"), Windows' GDI
+  // Generic and Basic Render Driver (WARP), Apple's Software Renderer.
+  static constexpr const char* kSoftwareNames[] = {
+      "llvmpipe",    "softpipe",           "swrast", "software rasterizer", "software renderer",
+      "gdi generic", "basic render driver"};
+  std::string lower = glRenderer;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(std::begin(kSoftwareNames), std::end(kSoftwareNames),
+                     [&](const char* name) { return lower.find(name) != std::string::npos; });
+}
+
+std::string ReadGlString(GlGetString getString, unsigned name) {
+  const unsigned char* value = getString(name);
+  if (value == nullptr) {
+    return "?";
+  }
+  const char* text = reinterpret_cast<const char*>(value);
+  return std::string(text, strnlen(text, kGlStringShown));
+}
+
+// What the renderer is, in one line for the log: its name; for OpenGL and OpenGL
+// ES the driver's own strings, read while the renderer's context is current (as it
+// is right after SDL_CreateRenderer); whether it rasterises in software; and whether
+// presents really wait for the vertical blank. SDL reports vsync for every renderer
+// asked for it and imitates it with a timer where the driver refuses (SDL's software
+// renderer always, OpenGL when the swap interval is refused).
+std::string DescribeRenderer(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) {
+    return std::string("unknown (") + SDL_GetError() + ")";
+  }
+  const std::string name = info.name != nullptr ? info.name : "?";
+  const bool isGl = name.rfind("opengl", 0) == 0;  // opengl, opengles2, opengles
+  std::string line = name;
+  bool software = (info.flags & SDL_RENDERER_ACCELERATED) == 0;
+  const auto getString = isGl && SDL_GL_GetCurrentContext() != nullptr
+                             ? reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"))
+                             : nullptr;
+  if (getString != nullptr) {
+    const std::string glRenderer = ReadGlString(getString, kGlRenderer);
+    line += ", GL \"" + glRenderer + "\" (" + ReadGlString(getString, kGlVendor) + ", " +
+            ReadGlString(getString, kGlVersion) + ")";
+    software = IsSoftwareRasteriser(glRenderer.c_str());
+  }
+  line += software ? ", a software rasteriser" : ", hardware";
+  if ((info.flags & SDL_RENDERER_PRESENTVSYNC) == 0) {
+    line += ", no vsync";
+  } else if (isGl) {
+    const int interval = SDL_GL_GetSwapInterval();
+    line += interval != 0 ? ", vsync (swap interval " + std::to_string(interval) + ")"
+                          : std::string(", vsync imitated by SDL (swap interval refused)");
+  } else if (name == "software") {
+    line += ", vsync imitated by SDL";
+  } else {
+    line += ", vsync";
+  }
+  return line;
+}
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   SDL_Renderer* renderer =
@@ -66,12 +143,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     WriteLog("StartVideo: no renderer: %s", SDL_GetError());
     return nullptr;
   }
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0) {
-    WriteLog("StartVideo: renderer %s (%s, %s)", info.name,
-             (info.flags & SDL_RENDERER_ACCELERATED) != 0 ? "hardware" : "software",
-             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? "vsync" : "no vsync");
-  }
+  WriteLog("StartVideo: renderer %s", DescribeRenderer(renderer).c_str());
   return renderer;
 }
 
@@ -93,8 +165,10 @@ void UploadAndPresent() {
     return;
   }
   // The letterbox bars of a scaled full screen are cleared to black each frame.
-  if (SDL_UpdateTexture(video.texture, nullptr, video.backBuffer.data(), kBackBufferPitch) != 0 ||
-      SDL_RenderClear(video.renderer) != 0 ||
+  const bool uploaded =
+      SDL_UpdateTexture(video.texture, nullptr, video.backBuffer.data(), kBackBufferPitch) == 0;
+  video.textureHoldsFrame = video.textureHoldsFrame || uploaded;
+  if (!uploaded || SDL_RenderClear(video.renderer) != 0 ||
       SDL_RenderCopy(video.renderer, video.texture, nullptr, nullptr) != 0) {
     if (!video.presentFailureLogged) {  // once: this would repeat every frame
       WriteLog("PresentBackBuffer: %s", SDL_GetError());
@@ -103,6 +177,26 @@ void UploadAndPresent() {
   }
   SDL_RenderPresent(video.renderer);
   ++video.presentCount;
+}
+
+// A window uncovered while the game shows a still picture (a wait for a key, a
+// sound played to its end) would stay black, or keep what covered it, until the
+// next frame: it gets the last presented frame again, from the texture as last
+// uploaded. The back buffer is not uploaded: it may already hold half of the next
+// frame. What the game draws, and when, stays as it was; this is no presented frame.
+void ReshowLastFrame() {
+  if (video.texture == nullptr) {
+    return;
+  }
+  SDL_RenderClear(video.renderer);
+  // After a device reset the new texture holds nothing of ours, so the window shows
+  // black until the next present. Keeping a second copy of every presented frame
+  // would cost a full-frame copy each frame, for an event that hardly ever comes.
+  if (video.textureHoldsFrame) {
+    SDL_RenderCopy(video.renderer, video.texture, nullptr, nullptr);
+  }
+  SDL_RenderPresent(video.renderer);
+  ++video.reshowCount;
 }
 
 // ---- Drawing ----
@@ -171,6 +265,7 @@ const Image* FindImage(ImageHandle handle) {
 }
 
 int DrawImageAs(int x, int y, ImageHandle handle, int transparent, bool mirrored) {
+  WaitWhileInactive();
   const Image* image = FindImage(handle);
   if (image == nullptr) {
     return -1;
@@ -256,9 +351,11 @@ void HandleVideoEvent(const SDL_Event& event) {
     return;
   }
   if (event.type == SDL_RENDER_DEVICE_RESET) {
-    // The device took our texture with it; the back buffer is still ours.
+    // The device took our texture with it; the back buffer is still ours. A targets
+    // reset loses only render targets' contents, and the streaming texture is none.
     SDL_DestroyTexture(video.texture);
     CreateTexture();  // on failure the frames go unshown, and the log says why
+    video.textureHoldsFrame = false;
     return;
   }
   if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(video.window)) {
@@ -284,12 +381,23 @@ void HandleVideoEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_CLOSE:
       video.closeRequested = true;
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      ReshowLastFrame();
+      break;
     default:
       break;
   }
 }
 
 bool IsWindowActive() { return video.hasFocus && !video.minimized; }
+
+void WaitWhileInactive() {
+  // The queue is only looked at, not pumped: nothing asks the display anything.
+  if (video.window == nullptr || (IsWindowActive() && !SDL_HasEvent(SDL_WINDOWEVENT))) {
+    return;
+  }
+  PumpEvents();
+}
 
 bool IsWindowCloseRequested() { return video.closeRequested; }
 
@@ -311,6 +419,12 @@ SDL_Renderer* GetRendererForTesting() { return video.renderer; }
 
 int GetPresentCountForTesting() { return video.presentCount; }
 
+int GetReshowCountForTesting() { return video.reshowCount; }
+
+bool IsSoftwareRasteriserForTesting(const char* glRenderer) {
+  return IsSoftwareRasteriser(glRenderer);
+}
+
 // ---- platform.h ----
 
 int SelectDrawTarget(int target) {
@@ -323,6 +437,7 @@ int SelectDrawTarget(int target) {
 }
 
 int ClearDrawTarget(void) {
+  WaitWhileInactive();
   if (!video.backBuffer.empty()) {
     std::fill(video.backBuffer.begin(), video.backBuffer.end(), kTransparentPixel);
     PresentIfDrawingToScreen();
@@ -371,6 +486,7 @@ int DrawImageMirrored(int x, int y, ImageHandle image, int transparent) {
 }
 
 int DrawRectangle(int x1, int y1, int x2, int y2, ColorValue color, int filled) {
+  WaitWhileInactive();
   if (video.backBuffer.empty()) {
     return 0;
   }

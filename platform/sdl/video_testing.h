@@ -14,3 +14,10 @@ SDL_Window* GetWindowForTesting();                // nullptr while not running
 SDL_Renderer* GetRendererForTesting();            // nullptr while not running
 // How many frames have been presented since the window opened.
 int GetPresentCountForTesting();
+// How many times the last presented frame has been shown again for an uncovered
+// window since the window opened; none of them counts as presented.
+int GetReshowCountForTesting();
+
+// Whether the renderer's log line calls a GL driver with this GL_RENDERER string a
+// software rasteriser.
+bool IsSoftwareRasteriserForTesting(const char* glRenderer);

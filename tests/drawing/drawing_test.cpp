@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/sdl/video_testing.h"
 #include "tests/drawing/bmp_fixture.h"
 #include "tests/drawing/library_fixture.h"
+#include "tests/support/script_thread.h"
 
 namespace {
 
@@ -253,6 +256,88 @@ TEST_F(DrawTest, PresentWaitsWhileInactive) {
   }
 }
 
+// Each draw, as the game makes it, and what it returns with the picture loaded.
+struct DrawCase {
+  const char* name;
+  std::function<int(ImageHandle)> draw;
+};
+
+const DrawCase kDrawCases[] = {
+    {"ClearDrawTarget", [](ImageHandle) { return ClearDrawTarget(); }},
+    {"DrawImage", [](ImageHandle image) { return DrawImage(10, 10, image, 0); }},
+    {"DrawImageMirrored", [](ImageHandle image) { return DrawImageMirrored(10, 10, image, 1); }},
+    {"DrawRectangle",
+     [](ImageHandle) { return DrawRectangle(10, 10, 60, 40, MakeColor(255, 0, 0), 1); }},
+    {"DrawFormattedText",
+     [](ImageHandle) {
+       return DrawFormattedText(10, 10, MakeColor(255, 255, 255), "Kobel %d", 7);
+     }},
+};
+
+// Every draw waits as ProcessMessage does once a focus loss is in SDL's queue, even
+// though nothing has pumped it yet, until a focus gain or a close arrives from
+// elsewhere (here another thread); then it draws.
+TEST_F(DrawTest, DrawsWaitWhileInactive) {
+  constexpr auto kAway = std::chrono::milliseconds(150);
+  for (const DrawCase& c : kDrawCases) {
+    for (const bool closing : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closing ? ", ended by a close" : ", ended by focus"));
+      ShutDownLibrary();  // a fresh window each time: a close is for good
+      ASSERT_EQ(InitializeLibrary(), 0);
+      ASSERT_EQ(SelectDrawTarget(BackBufferTarget), 0);
+      const ImageHandle image = LoadPicture("small.bmp", kSmall);
+      ASSERT_GE(image, 0);
+      FillBackground();
+      ASSERT_TRUE(PumpEvents());
+      PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, OurWindowId());
+
+      const Uint32 windowId = OurWindowId();
+      std::atomic<bool> returned{false};
+      std::atomic<bool> waitedForTheScript{false};
+      int result = 0;
+      {
+        ScriptThread script([&] {
+          std::this_thread::sleep_for(kAway);
+          waitedForTheScript = !returned;
+          PushWindowEvent(closing ? SDL_WINDOWEVENT_CLOSE : SDL_WINDOWEVENT_FOCUS_GAINED, windowId);
+        });
+        result = c.draw(image);
+        returned = true;
+      }
+      EXPECT_TRUE(waitedForTheScript) << "returned before the window was active or closed";
+      EXPECT_EQ(IsWindowClosed(), closing);
+      EXPECT_EQ(IsWindowActive(), !closing);
+      if (result == 0) {  // the text draw answers -1 on a machine without the font
+        EXPECT_NE(BackBuffer(), FilledBuffer(kBackground)) << "drawn after the wait";
+      }
+    }
+  }
+}
+
+// While active, a draw neither waits nor pumps: the events stay queued for the
+// next ProcessMessage or input read. Focus lost and regained before the draw, both
+// still queued, leave it active: it handles them and draws at once.
+TEST_F(DrawTest, DrawsGoOnAtOnceWhileActive) {
+  const ImageHandle image = LoadPicture("small.bmp", kSmall);
+  ASSERT_GE(image, 0);
+  for (const DrawCase& c : kDrawCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(PumpEvents());
+    ScriptThread guard([] {});  // closes the window should a draw wait for 10 s
+    PushKey(SDL_SCANCODE_A, true);
+    c.draw(image);
+    EXPECT_TRUE(SDL_HasEvent(SDL_KEYDOWN)) << "the draw pumped the queue";
+    ASSERT_TRUE(PumpEvents());
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, OurWindowId());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED, OurWindowId());
+    c.draw(image);
+    EXPECT_FALSE(IsWindowClosed()) << "the draw waited";
+    EXPECT_TRUE(IsWindowActive());
+    EXPECT_FALSE(SDL_HasEvent(SDL_WINDOWEVENT)) << "the window events were handled";
+  }
+}
+
 // ---- Draw targets and presenting ----
 
 TEST_F(DrawTest, OnlyTheBackBufferIsADrawTarget) {
@@ -319,6 +404,108 @@ TEST_F(DrawTest, PresentShowsTheBackBuffer) {
     pixel &= 0x00FFFFFF;
   }
   ExpectSameBuffer(shown, BackBuffer(), "shown after a device reset");
+}
+
+// The renderer's output, as the window shows it.
+std::vector<uint32_t> ReadShownPixels() {
+  std::vector<uint32_t> shown(static_cast<std::size_t>(kWidth) * kHeight);
+  EXPECT_EQ(SDL_RenderReadPixels(GetRendererForTesting(), nullptr, SDL_PIXELFORMAT_XRGB8888,
+                                 shown.data(), kWidth * 4),
+            0)
+      << SDL_GetError();
+  for (uint32_t& pixel : shown) {
+    pixel &= 0x00FFFFFF;
+  }
+  return shown;
+}
+
+// Paints the window's picture over behind the layer's back, as another window
+// covering it would leave it.
+void CoverTheWindow() {
+  SDL_Renderer* renderer = GetRendererForTesting();
+  SDL_SetRenderDrawColor(renderer, 200, 0, 200, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);  // the layer's clear colour
+}
+
+// An uncovered window shows the last presented frame again, not the next frame half
+// drawn in the back buffer, and no frame is counted as presented.
+TEST_F(DrawTest, UncoveredWindowShowsTheLastPresentedFrameAgain) {
+  for (int band = 0; band < 8; ++band) {
+    DrawRectangle(band * 80, 0, band * 80 + 80, kHeight, MakeColor(band * 32, 200, 255 - band), 1);
+  }
+  ASSERT_EQ(PresentBackBuffer(), 0);
+  const std::vector<uint32_t> presented = BackBuffer();
+  DrawRectangle(100, 100, 300, 200, MakeColor(9, 8, 7), 1);  // the next frame, begun
+  const std::vector<uint32_t> halfDrawn = BackBuffer();
+  const int presents = GetPresentCountForTesting();
+  const int reshows = GetReshowCountForTesting();
+
+  CoverTheWindow();
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, OurWindowId());
+  ASSERT_TRUE(PumpEvents());
+  ExpectSameBuffer(ReadShownPixels(), presented, "shown once uncovered");
+  ExpectSameBuffer(BackBuffer(), halfDrawn, "the back buffer");
+  EXPECT_EQ(GetPresentCountForTesting(), presents);
+  EXPECT_EQ(GetReshowCountForTesting(), reshows + 1);
+
+  // In a wait, as the game's still pictures have it.
+  CoverTheWindow();
+  const Uint32 windowId = OurWindowId();
+  {
+    ScriptThread script([windowId] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, windowId); });
+    EXPECT_EQ(WaitMilliseconds(200), 0);
+  }
+  ExpectSameBuffer(ReadShownPixels(), presented, "shown once uncovered in a wait");
+  EXPECT_EQ(GetPresentCountForTesting(), presents);
+
+  // A lost device took the frame with its texture: black until the next present.
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_DEVICE_RESET;
+  ASSERT_EQ(SDL_PushEvent(&reset), 1);
+  ASSERT_TRUE(PumpEvents());
+  CoverTheWindow();
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, OurWindowId());
+  ASSERT_TRUE(PumpEvents());
+  ExpectSameBuffer(ReadShownPixels(), FilledBuffer(kBlack), "shown once uncovered after a reset");
+  ASSERT_EQ(PresentBackBuffer(), 0);
+  CoverTheWindow();
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED, OurWindowId());
+  ASSERT_TRUE(PumpEvents());
+  ExpectSameBuffer(ReadShownPixels(), halfDrawn, "the frame presented after the reset");
+}
+
+// The log says what draws the frames: on the headless driver, SDL's software
+// renderer, whose vsync SDL only imitates with a timer.
+TEST_F(DrawTest, LogSaysWhatTheRendererReallyIs) {
+  const std::string log = ReadLog();
+  EXPECT_NE(
+      log.find("StartVideo: renderer software, a software rasteriser, vsync imitated by SDL\n"),
+      std::string::npos)
+      << log;
+}
+
+TEST(RendererTest, SoftwareRasterisersAreToldFromDevices) {
+  struct Case {
+    const char* glRenderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},  // Mesa's swrast
+      {"GDI Generic", true},
+      {"Apple Software Renderer", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"virgl (Mesa Intel(R) UHD Graphics 620)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSoftwareRasteriserForTesting(c.glRenderer), c.software) << c.glRenderer;
+  }
 }
 
 // ---- Clearing and colours ----
