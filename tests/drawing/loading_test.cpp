@@ -19,6 +19,7 @@
 #include "platform/sdl/video_testing.h"
 #include "tests/drawing/bmp_fixture.h"
 #include "tests/drawing/library_fixture.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -219,14 +220,6 @@ TEST_F(LoadTest, MissingFilesAndOtherModesAreRefused) {
             std::string::npos);
   EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
   EXPECT_EQ(LoadImageFile(FixturePath("good.bmp").c_str(), 0), 0) << "the first handle";
-}
-
-int CountOpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
 }
 
 // Paths that name no regular file of a picture's size, and a tiny file that

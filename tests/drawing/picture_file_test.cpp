@@ -14,15 +14,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Append16(Bytes& bytes, uint32_t value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Append32(Bytes& bytes, uint32_t value) {
-  Append16(bytes, value & 0xFFFF);
-  Append16(bytes, value >> 16);
-}
+using bmp::detail::Append16;
+using bmp::detail::Append32;
 
 // A file of the given info header (40 bytes, or 56 with masks and an alpha mask),
 // palette and pixel data. imageSize is written as given.

@@ -38,15 +38,8 @@ void Save(const char* corpus, const std::string& name, const Bytes& bytes) {
   ++written;
 }
 
-void Append16(Bytes& bytes, uint32_t value) {
-  bytes.push_back(static_cast<uint8_t>(value));
-  bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void Append32(Bytes& bytes, uint32_t value) {
-  Append16(bytes, value & 0xFFFF);
-  Append16(bytes, value >> 16);
-}
+using bmp::detail::Append16;
+using bmp::detail::Append32;
 
 void AppendText(Bytes& bytes, const std::string& text) {
   bytes.insert(bytes.end(), text.begin(), text.end());

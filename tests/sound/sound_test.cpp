@@ -24,6 +24,7 @@
 #include "platform/sdl/sound_testing.h"
 #include "platform/sdl/wav_file.h"
 #include "tests/sound/wav_maker.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -306,14 +307,6 @@ TEST_P(BadSoundFileTest, IsRefusedWithItsReasonInTheLog) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadSoundFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
-
-int CountOpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
 
 TEST_F(SoundTest, LoadsLeaveNoDescriptorOpen) {
   StartLibrary();
