@@ -91,7 +91,7 @@ int PresentBackBuffer(void);
 // Reads a BMP (1, 4, 8, 16, 24 or 32 bits, either row order, uncompressed, run-length
 // coded or with colour masks) from a regular file and converts it once to the back
 // buffer's format. A picture is at most 2048 pixels a side and 2048 x 1024 pixels in
-// all, its file at most 8 MiB and 4 KiB. mode 0 is the only mode. Returns a new handle,
+// all, its file at most 8 MiB + 4 KiB. mode 0 is the only mode. Returns a new handle,
 // or -1 (the reason in the log) for a file that is missing, not a regular file,
 // unreadable, truncated, corrupt or of absurd size.
 ImageHandle LoadImageFile(const char* path, int mode);
