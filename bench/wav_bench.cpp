@@ -3,49 +3,25 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/wav_file.h"
+#include "tests/sound/wav_maker.h"
 
 namespace {
 
 constexpr SoundOutputSpec kMixer{44100, 2};
 
-void PutLe(std::vector<uint8_t>& out, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  }
-}
-
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  for (int i = 0; i < 4; ++i) {
-    out.push_back(static_cast<uint8_t>(tag[i]));
-  }
-}
-
-// A canonical PCM file whose data chunk declares dataBytes and holds heldBytes of a
-// sawtooth.
-std::vector<uint8_t> MakeWav(int rate, int bits, uint32_t dataBytes, uint32_t heldBytes) {
-  std::vector<uint8_t> out;
-  out.reserve(44 + heldBytes);
-  const int align = bits / 8;
-  PutTag(out, "RIFF");
-  PutLe(out, 36 + uint64_t{heldBytes}, 4);
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);  // PCM
-  PutLe(out, 1, 2);  // mono
-  PutLe(out, static_cast<uint64_t>(rate), 4);
-  PutLe(out, static_cast<uint64_t>(rate) * static_cast<uint64_t>(align), 4);
-  PutLe(out, static_cast<uint64_t>(align), 2);
-  PutLe(out, static_cast<uint64_t>(bits), 2);
-  PutTag(out, "data");
-  PutLe(out, dataBytes, 4);
+// A canonical PCM mono file whose data chunk declares dataBytes and holds heldBytes
+// of a sawtooth.
+std::vector<uint8_t> MakeMonoPcmWav(int rate, int bits, uint32_t dataBytes, uint32_t heldBytes) {
+  std::vector<uint8_t> samples(heldBytes);
   for (uint32_t i = 0; i < heldBytes; ++i) {
-    out.push_back(static_cast<uint8_t>(i * 7));
+    samples[i] = static_cast<uint8_t>(i * 7);
   }
-  return out;
+  return MakeRiff({{"fmt ", MakeFormat(kWavePcm, 1, rate, bits)},
+                   {"data", std::move(samples), int64_t{dataBytes}}});
 }
 
 void Decode(benchmark::State& state, const std::vector<uint8_t>& file, bool accepted) {
@@ -67,7 +43,7 @@ void Decode(benchmark::State& state, const std::vector<uint8_t>& file, bool acce
 // The play music: 26 s of 22050 Hz mono 16-bit, about 1.1 MB.
 void BM_DecodeGameMusic(benchmark::State& state) {
   constexpr uint32_t kBytes = 26 * 22050 * 2;
-  Decode(state, MakeWav(22050, 16, kBytes, kBytes), true);
+  Decode(state, MakeMonoPcmWav(22050, 16, kBytes, kBytes), true);
 }
 BENCHMARK(BM_DecodeGameMusic)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +51,7 @@ BENCHMARK(BM_DecodeGameMusic)->Unit(benchmark::kMillisecond);
 // 8000 Hz 8-bit mono (4.8 MB) become about 106 MB.
 void BM_DecodeTenMinutesAt8000Hz(benchmark::State& state) {
   constexpr uint32_t kBytes = kMaxSoundSeconds * 8000;
-  Decode(state, MakeWav(8000, 8, kBytes, kBytes), true);
+  Decode(state, MakeMonoPcmWav(8000, 8, kBytes, kBytes), true);
 }
 BENCHMARK(BM_DecodeTenMinutesAt8000Hz)->Unit(benchmark::kMillisecond);
 
@@ -83,13 +59,13 @@ BENCHMARK(BM_DecodeTenMinutesAt8000Hz)->Unit(benchmark::kMillisecond);
 // before anything is allocated.
 void BM_RefuseLargestFileAt8000Hz(benchmark::State& state) {
   constexpr auto kBytes = static_cast<uint32_t>(kMaxSoundFileBytes - 44);
-  Decode(state, MakeWav(8000, 8, kBytes, kBytes), false);
+  Decode(state, MakeMonoPcmWav(8000, 8, kBytes, kBytes), false);
 }
 BENCHMARK(BM_RefuseLargestFileAt8000Hz)->Unit(benchmark::kMicrosecond);
 
 // 183 bytes that declare a data chunk of nearly 4 GB.
 void BM_RefuseHugeDataChunk(benchmark::State& state) {
-  Decode(state, MakeWav(22050, 16, 0xFFFFFFF0, 139), false);
+  Decode(state, MakeMonoPcmWav(22050, 16, 0xFFFFFFF0, 139), false);
 }
 BENCHMARK(BM_RefuseHugeDataChunk)->Unit(benchmark::kMicrosecond);
 
